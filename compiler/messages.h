@@ -1,0 +1,53 @@
+// messages.h - every message of the definition compiler, in one place.
+// Line numbers and counts are longs: they never wrap.
+#ifndef VOSKAR_COMPILER_MESSAGES_H
+#define VOSKAR_COMPILER_MESSAGES_H
+
+#define SIGN_ON "vsdc 1.1, the VOSKAR definition compiler. Copyright (c) 2026 the VOSKAR project.\n"
+#define RIGHTS_NOTICE "Copyright (c) 2026 the VOSKAR project"
+
+// driver
+#define MSG_FILE_NOT_FOUND      "?File '%s' not found\n"
+#define MSG_NOT_CREATED         "?File '%s' could not be created\n"
+#define MSG_READ_ERROR          "?Error reading file '%s'\n"
+#define MSG_REPLACES_SOURCE     "?Library file '%s' would replace the source\n"
+#define MSG_SYNTAX              "?Syntax error at [%-.30s], line %ld\n"
+#define LISTING_LINE            "%05ld: %-.72s\n"
+
+// headers and parameter lines
+#define MSG_END_OUTSIDE         "?':(END)' out of function body...ignored\n"
+#define MSG_BAD_FUNCTION_NAME   "?Invalid function name at line %ld\n"
+#define MSG_PARAM_NAME          "?Parameter name invalid in context, line %ld\n"
+#define MSG_PARAM_OUTSIDE       "?Parameter definition outside function body at line %ld\n"
+#define MSG_PARAM_AFTER_SWITCH  "?Parameter definitions must come before switches, line %ld\n"
+#define MSG_NO_MEMORY           "?Insufficient memory at line %ld\n"
+#define MSG_TOO_MANY            "?Too many parameters/switches at line %ld\n"
+#define MSG_REQUIRED_DEFAULT    "?REQUIRED keyword cannot apply with default parameters, line %ld\n"
+#define MSG_REPEATED_REQUIRED   "?Repeated REQUIRED keyword at line %ld\n"
+#define MSG_PROMPT_ORDER        "?PROMPT specification must follow REQUIRED keyword, line %ld\n"
+#define MSG_PARAM_DEFAULT       "?DEFAULT keyword duplicated or in REQUIRED context, line %ld\n"
+
+// keyword strings
+#define MSG_PROMPT_NO_EQUALS    "?PROMPT keyword must supply prompt string, line %ld\n"
+#define MSG_PROMPT_NO_QUOTE     "?PROMPT keyword introduces invalid prompt string, line %ld\n"
+#define MSG_PROMPT_LENGTH       "?Prompt string of invalid length, line %ld\n"
+#define MSG_DEFAULT_NO_EQUALS   "DEFAULT keyword must supply default string, line %ld\n"
+#define MSG_DEFAULT_NO_QUOTE    "?DEFAULT keyword introduces invalid default string, line %ld\n"
+#define MSG_DEFAULT_LENGTH      "?Default string of invalid length, line %ld\n"
+
+// switch lines
+#define MSG_SWITCH_NAME_LENGTH  "?Switch name '%s' is of illegal length, line %ld\n"
+#define MSG_SWITCH_OUTSIDE      "?Switch definition outside function body at line %ld\n"
+#define MSG_CONFLICT            "?Conflicting switch with %.16s defined previously at line %ld\n"
+#define MSG_REPEATED_NEGATABLE  "?Repeated NEGATABLE keyword at line %ld\n"
+#define MSG_REPEATED_DEFAULT    "?Repeated DEFAULT keyword at line %ld\n"
+#define MSG_REQUIRED_NO_DEFAULT "?Required value switches cannot have default values, line %ld\n"
+#define MSG_REPEATED_VALUE      "?Repeated VALUE keyword at line %ld\n"
+#define MSG_REQUIRED_WITH_TEXT  "?REQUIRED keyword cannot apply with default value, line %ld\n"
+#define MSG_REQUIRED_NEEDS_VALUE "?REQUIRED keyword applies to switches with values, line %ld\n"
+
+// summaries
+#define SUMMARY_COMPILED        "\nCompiled %s with %d parameters/switches\n"
+#define SUMMARY_ERRORS          "%ld error%s detected.\n\n"
+
+#endif

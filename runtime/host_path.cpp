@@ -1,0 +1,103 @@
+// host_path.cpp - the one place where a DOS name turns into a host path.
+#include "host_path.h"
+
+#include <dirent.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+static char fold(char c)
+{
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+static bool equal_folded(const char *a, const char *b)
+{
+    for (; *a && *b; ++a, ++b)
+        if (fold(*a) != fold(*b))
+            return false;
+    return *a == *b;
+}
+
+// The entry of directory that names component: itself when it exists,
+// otherwise the first folded match in byte order, otherwise null.
+static char *find_entry(const char *directory, const char *component)
+{
+    DIR *dir = opendir(directory);
+    if (dir == nullptr)
+        return nullptr;
+    char *best = nullptr;
+    while (struct dirent *entry = readdir(dir)) {
+        if (std::strcmp(entry->d_name, component) == 0) {
+            std::free(best);
+            best = strdup(component);
+            break;
+        }
+        if (equal_folded(entry->d_name, component) &&
+            (best == nullptr || std::strcmp(entry->d_name, best) < 0)) {
+            std::free(best);
+            best = strdup(entry->d_name);
+        }
+    }
+    closedir(dir);
+    return best;
+}
+
+extern "C" char *host_path(const char *dos_name)
+{
+    const char *name = dos_name;
+    if (((name[0] >= 'a' && name[0] <= 'z') || (name[0] >= 'A' && name[0] <= 'Z')) &&
+        name[1] == ':')
+        name += 2;
+    size_t length = std::strlen(name);
+    char *work = strdup(name);
+    if (work == nullptr)
+        return nullptr;
+    for (char *c = work; *c; ++c)
+        if (*c == '\\')
+            *c = '/';
+    const char *last = std::strrchr(work, '/');
+    last = last ? last + 1 : work;
+    if (length > 0 && work[length - 1] == '.' && std::strcmp(last, ".") != 0 &&
+        std::strcmp(last, "..") != 0)
+        work[--length] = '\0';
+
+    // The result never outgrows the input, since entries equal components
+    // up to letter case.
+    char *result = static_cast<char *>(std::malloc(length + 3));
+    if (result == nullptr) {
+        std::free(work);
+        return nullptr;
+    }
+    size_t used = 0;
+    result[0] = '\0';
+    for (size_t at = 0; at <= length;) {
+        size_t end = at + std::strcspn(work + at, "/");
+        work[end] = '\0';
+        const char *component = work + at;
+        char *entry = nullptr;
+        if (*component && std::strcmp(component, ".") != 0 && std::strcmp(component, "..") != 0)
+            entry = find_entry(used == 0 ? "." : result, component);
+        const char *chosen = entry ? entry : component;
+        std::memcpy(result + used, chosen, std::strlen(chosen));
+        used += std::strlen(chosen);
+        std::free(entry);
+        if (end < length)
+            result[used++] = '/';
+        result[used] = '\0';
+        at = end + 1;
+    }
+    std::free(work);
+    return result;
+}
+
+extern "C" FILE *host_fopen(const char *dos_name, const char *mode)
+{
+    char *path = host_path(dos_name);
+    if (path == nullptr)
+        return nullptr;
+    FILE *file = std::fopen(path, mode);
+    std::free(path);
+    return file;
+}

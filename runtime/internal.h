@@ -1,0 +1,26 @@
+/* internal.h - what the runtime's own files share. */
+#ifndef VOSKAR_RUNTIME_INTERNAL_H
+#define VOSKAR_RUNTIME_INTERNAL_H
+
+#include <stddef.h>
+
+#include "params.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Apply one switch token (non-empty, without "/") to command. */
+void resolve_switch(CommandDef *command, const char *token);
+
+/* Give the positional text at position (from 1) to its parameter. */
+void assign_parameter(CommandDef *command, const char *text, int position);
+
+/* Length of a record name: its 16 bytes need not hold a NUL. */
+size_t record_name_length(const char *name);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif
