@@ -1,0 +1,27 @@
+// process.h - runs a program as a user would and captures what it did.
+#ifndef VOSKAR_TESTS_PROCESS_H
+#define VOSKAR_TESTS_PROCESS_H
+
+#include <string>
+#include <vector>
+
+struct RunResult {
+    std::string out;        // standard output, byte for byte
+    std::string err;        // standard error
+    int status = -1;        // exit status, or 128 + signal
+};
+
+// Run program with args (argv[0] is the program), input on standard input,
+// in directory cwd (empty: the current one). A sanitizer report in the
+// child's standard error fails the calling test.
+RunResult run_program(const std::string &program, const std::vector<std::string> &args,
+                      const std::string &input = "", const std::string &cwd = "");
+
+// A fresh empty directory under the system's temporary directory.
+std::string make_temp_dir();
+
+std::string read_file(const std::string &path);
+void write_file(const std::string &path, const std::string &bytes);
+bool file_exists(const std::string &path);
+
+#endif
