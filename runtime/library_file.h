@@ -43,19 +43,16 @@ typedef struct LibraryBlock {
     LibraryRecord records[VSL_MAX_RECORDS];
 } LibraryBlock;
 
-/* Outcomes of reading a library file. */
-enum {
-    VSL_OK = 0,         /* a signature or block was read */
-    VSL_END,            /* the file ended cleanly where a block could start */
-    VSL_UNREADABLE,     /* a read failed, or the signature is not ours */
-    VSL_DAMAGED         /* a block is cut short or holds what no block can */
-};
+/* Open library_name (through the host file-name layer) and check its
+ * signature, leaving the file at its first block. On failure writes
+ * ?VSK01 or ?VSK02 and leaves through fatal_exit. */
+FILE *vsl_open(const char *library_name);
 
-/* Read and check the signature, leaving file at the first block. */
-int vsl_read_signature(FILE *file);
-
-/* Read and check the next block into block. */
-int vsl_read_block(FILE *file, LibraryBlock *block);
+/* Read and check the next block of file: 1 when one was read, 0 when the
+ * file ends cleanly where a block could start. On failure closes the
+ * file, writes ?VSK02 or ?VSK04 naming library_name, and leaves through
+ * fatal_exit. */
+int vsl_next_block(FILE *file, const char *library_name, LibraryBlock *block);
 
 #ifdef __cplusplus
 }

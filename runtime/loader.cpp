@@ -1,0 +1,77 @@
+// loader.cpp - load_function: a compiled function as a CommandDef.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "library_file.h"
+#include "messages.h"
+#include "params.h"
+
+static char fold(char c)
+{
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+static bool same_name(const char *wanted, const char *stored)
+{
+    for (; *wanted && *stored; ++wanted, ++stored)
+        if (fold(*wanted) != fold(*stored))
+            return false;
+    return *wanted == *stored;
+}
+
+static void *allocate(size_t size)
+{
+    void *memory = std::calloc(1, size);
+    if (memory == nullptr) {
+        std::fputs(MSG_VSK06, stdout);
+        fatal_exit();
+    }
+    return memory;
+}
+
+// "~" is an absent text: null in memory.
+static const char *text_of(const char *field)
+{
+    if (std::strcmp(field, "~") == 0)
+        return nullptr;
+    char *copy = static_cast<char *>(allocate(std::strlen(field) + 1));
+    std::strcpy(copy, field);
+    return copy;
+}
+
+static void build_definition(const LibraryBlock *block, CommandDef *command)
+{
+    ParamDef **link = &command->first;
+    *link = nullptr;
+    for (uint32_t i = 0; i < block->count; ++i) {
+        const LibraryRecord *record = &block->records[i];
+        auto *p = static_cast<ParamDef *>(allocate(sizeof(ParamDef)));
+        p->flags = record->flags;
+        std::memcpy(p->name, record->name, sizeof p->name);
+        p->prompt = text_of(record->prompt);
+        p->default_text = text_of(record->default_text);
+        p->status = ST_ABSENT;
+        p->value = nullptr;
+        *link = p;
+        link = &p->next;
+    }
+    command->count = static_cast<int16_t>(block->count);
+}
+
+extern "C" void load_function(const char *library_name, const char *function_name,
+                              CommandDef *command)
+{
+    FILE *file = vsl_open(library_name);
+    auto *block = static_cast<LibraryBlock *>(allocate(sizeof(LibraryBlock)));
+    while (vsl_next_block(file, library_name, block))
+        if (same_name(function_name, block->name)) {
+            build_definition(block, command);
+            std::free(block);
+            std::fclose(file);
+            return;
+        }
+    std::fclose(file);
+    std::printf(MSG_VSK03, function_name);
+    fatal_exit();
+}
