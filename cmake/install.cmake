@@ -1,0 +1,34 @@
+# Installs the programs, the runtime with its headers, a CMake package with
+# the namespaced targets voskar::runtime and voskar::vsdc, a pkg-config file,
+# the man pages and the guide.
+include(CMakePackageConfigHelpers)
+
+set(VOSKAR_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/voskar)
+install(TARGETS voskar_runtime vsdc vsltry vsldump EXPORT voskarTargets
+  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
+  RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
+  PUBLIC_HEADER DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/voskar)
+install(EXPORT voskarTargets NAMESPACE voskar:: DESTINATION ${VOSKAR_CMAKE_DIR})
+
+configure_package_config_file(cmake/voskarConfig.cmake.in
+  ${PROJECT_BINARY_DIR}/voskarConfig.cmake INSTALL_DESTINATION ${VOSKAR_CMAKE_DIR})
+write_basic_package_version_file(${PROJECT_BINARY_DIR}/voskarConfigVersion.cmake
+  COMPATIBILITY SameMajorVersion)
+install(FILES ${PROJECT_BINARY_DIR}/voskarConfig.cmake
+  ${PROJECT_BINARY_DIR}/voskarConfigVersion.cmake cmake/voskarCompile.cmake
+  DESTINATION ${VOSKAR_CMAKE_DIR})
+
+# The .pc file finds the prefix from where it lies, so --prefix may move it.
+file(RELATIVE_PATH VOSKAR_PC_TO_PREFIX "/prefix/${CMAKE_INSTALL_LIBDIR}/pkgconfig" "/prefix")
+configure_file(cmake/voskar.pc.in ${PROJECT_BINARY_DIR}/voskar.pc @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/voskar.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+
+foreach(page vsdc vsltry vsldump)
+  if(EXISTS ${PROJECT_SOURCE_DIR}/docs/${page}.1)
+    install(FILES docs/${page}.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  endif()
+endforeach()
+if(EXISTS ${PROJECT_SOURCE_DIR}/docs/guide.md)
+  install(FILES docs/guide.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+endif()
+install(FILES examples/DEMO.VSD examples/TOOLBOX.VSD DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)

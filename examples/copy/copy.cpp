@@ -1,0 +1,93 @@
+// copy - copies a file; its command line is the function COPY of COPY.VSL,
+// compiled from COPY.VSD by vsdc as a build step.
+//
+//   copy FROM TO [/CONFIRM | /NOCONFIRM] [/LOG=file] [/MODE=BINARY|TEXT]
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "params.h"
+
+#ifndef COPY_LIBRARY
+#define COPY_LIBRARY "COPY.VSL"
+#endif
+
+// The record of a parameter or switch, by name.
+static const ParamDef &item(const CommandDef &command, const char *name)
+{
+    for (const ParamDef *p = command.first; p != nullptr; p = p->next)
+        if (std::strncmp(p->name, name, sizeof p->name) == 0)
+            return *p;
+    std::fprintf(stderr, "copy: %s is not in the definition\n", name);
+    std::exit(2);
+}
+
+int main(int argc, char **argv)
+{
+    static CommandDef command;
+    load_function(COPY_LIBRARY, "copy", &command);
+    current_command = &command;
+    parse_command_line("COPY", argc, argv);
+
+    const char *from = item(command, "P1").value;
+    const char *to = item(command, "P2").value;
+    const ParamDef &confirm = item(command, "CONFIRM");
+    const ParamDef &log = item(command, "LOG");
+    std::string mode = item(command, "MODE").value;     // the default or /MODE=...
+    for (char &c : mode)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (mode != "BINARY" && mode != "TEXT") {
+        std::printf("copy: unknown mode '%s'\n", mode.c_str());
+        return 1;
+    }
+
+    bool ask = confirm.status == ST_DEFAULT_ON || confirm.status == ST_GIVEN;
+    if (FILE *existing = std::fopen(to, "rb")) {
+        std::fclose(existing);
+        if (ask) {
+            std::printf("Replace %s? (Y/N) ", to);
+            std::fflush(stdout);
+            int answer = std::getchar();
+            if (answer != 'y' && answer != 'Y') {
+                std::printf("copy: %s not replaced\n", to);
+                return 1;
+            }
+        }
+    }
+
+    FILE *in = std::fopen(from, "rb");
+    if (in == nullptr) {
+        std::printf("copy: cannot open %s\n", from);
+        return 1;
+    }
+    FILE *out = std::fopen(to, "wb");
+    if (out == nullptr) {
+        std::printf("copy: cannot create %s\n", to);
+        return 1;
+    }
+    long bytes = 0;
+    int c, held = EOF;
+    while ((c = std::getc(in)) != EOF) {
+        if (mode == "TEXT" && held == '\r' && c != '\n')
+            std::putc('\r', out), ++bytes;
+        held = c;
+        if (mode == "TEXT" && c == '\r')
+            continue;
+        std::putc(c, out), ++bytes;
+    }
+    if (mode == "TEXT" && held == '\r')
+        std::putc('\r', out), ++bytes;
+    std::fclose(in);
+    if (std::fclose(out) != 0) {
+        std::printf("copy: writing %s failed\n", to);
+        return 1;
+    }
+    if (log.status == ST_GIVEN_VALUE) {
+        if (FILE *f = std::fopen(log.value, "a")) {
+            std::fprintf(f, "%s -> %s, %ld bytes, %s\n", from, to, bytes, mode.c_str());
+            std::fclose(f);
+        }
+    }
+    std::printf("%s -> %s, %ld bytes\n", from, to, bytes);
+    return 0;
+}

@@ -1,0 +1,34 @@
+#!/bin/sh
+# Installs the build tree into a temporary prefix, then builds client
+# projects against it: one with find_package, one with cc and pkg-config.
+#   run.sh BUILD_DIR SOURCE_DIR C_COMPILER CXX_COMPILER "C/CXX FLAGS"
+set -eu
+build=$1 source=$2 cc=$3 cxx=$4 flags=${5:-}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+prefix=$work/prefix
+
+cmake --install "$build" --prefix "$prefix" >/dev/null
+for f in bin/vsdc bin/vsltry bin/vsldump include/voskar/params.h; do
+  test -f "$prefix/$f" || { echo "not installed: $f"; exit 1; }
+done
+
+cmake -S "$source/tests/install/consumer" -B "$work/consumer" \
+  -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_C_COMPILER="$cc" -DCMAKE_CXX_COMPILER="$cxx" \
+  -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" >/dev/null
+cmake --build "$work/consumer" >/dev/null
+out=$("$work/consumer/app" hello /c=3 /noq)
+expected="P1=2:hello
+COUNT=4:3
+QUIET=5:(null)"
+[ "$out" = "$expected" ] || { echo "find_package client printed:"; echo "$out"; exit 1; }
+
+libdir=$(ls -d "$prefix"/lib*/pkgconfig | head -n 1)
+PKG_CONFIG_PATH=$libdir
+export PKG_CONFIG_PATH
+# shellcheck disable=SC2046
+"$cc" $flags -o "$work/pc_client" "$source/tests/install/consumer/pc_client.c" \
+  $(pkg-config --cflags --libs voskar)
+out=$(echo typed | "$work/pc_client")
+[ "$out" = "_P1: P1=typed" ] || { echo "pkg-config client printed: $out"; exit 1; }
+echo "install ok"
