@@ -16,6 +16,16 @@ void resolve_switch(CommandDef *command, const char *token);
 /* Give the positional text at position (from 1) to its parameter. */
 void assign_parameter(CommandDef *command, const char *text, int position);
 
+/* A heap copy of length bytes of text; without memory, writes message and
+ * leaves through fatal_exit. The parser never releases its copies. */
+char *copy_text(const char *text, size_t length, const char *message);
+
+/* The letters a-z raised; every other byte as it is. */
+static inline char fold_letter(char c)
+{
+    return (c >= 'a' && c <= 'z') ? (char)(c - 'a' + 'A') : c;
+}
+
 /* Length of a record name: its 16 bytes need not hold a NUL. */
 size_t record_name_length(const char *name);
 

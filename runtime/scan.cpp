@@ -15,12 +15,11 @@ extern "C" size_t record_name_length(const char *name)
     return strnlen(name, sizeof(ParamDef::name));
 }
 
-// Heap copy of text, or the fatal VSK06.
-static char *copy_text(const char *text, size_t length)
+extern "C" char *copy_text(const char *text, size_t length, const char *message)
 {
     char *copy = static_cast<char *>(std::malloc(length + 1));
     if (copy == nullptr) {
-        std::fputs(MSG_VSK06, stdout);
+        std::fputs(message, stdout);
         fatal_exit();
     }
     std::memcpy(copy, text, length);
@@ -69,7 +68,7 @@ extern "C" void assign_parameter(CommandDef *command, const char *text, int posi
             return;
         if (std::strlen(position_name) == record_name_length(p->name) &&
             std::memcmp(p->name, position_name, std::strlen(position_name)) == 0) {
-            p->value = copy_text(text, std::strlen(text));
+            p->value = copy_text(text, std::strlen(text), MSG_VSK06);
             p->status = ST_GIVEN;
             return;
         }
@@ -83,7 +82,7 @@ extern "C" void assign_parameter(CommandDef *command, const char *text, int posi
 static void scan_argument(CommandDef *command, const char *argument, int *position)
 {
     size_t length = std::strlen(argument);
-    char *work = copy_text(argument, length);   // split in place, token by token
+    char *work = copy_text(argument, length, MSG_VSK06);   // split in place, token by token
     size_t at = 0;
     if (argument[0] != '/') {
         size_t end = std::strcspn(work, "/");

@@ -6,11 +6,6 @@
 #include "internal.h"
 #include "messages.h"
 
-static char fold(char c)
-{
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 // A record matches when its name begins with the typed name, letters a-z
 // folded; an empty typed name matches every switch.
 static bool abbreviates(const char *typed, size_t length, const ParamDef *p)
@@ -18,27 +13,15 @@ static bool abbreviates(const char *typed, size_t length, const ParamDef *p)
     if (length > record_name_length(p->name))
         return false;
     for (size_t i = 0; i < length; ++i)
-        if (fold(typed[i]) != fold(p->name[i]))
+        if (fold_letter(typed[i]) != fold_letter(p->name[i]))
             return false;
     return true;
-}
-
-static char *copy_or_die(const char *text, size_t length, const char *message)
-{
-    char *copy = static_cast<char *>(std::malloc(length + 1));
-    if (copy == nullptr) {
-        std::fputs(message, stdout);
-        fatal_exit();
-    }
-    std::memcpy(copy, text, length);
-    copy[length] = '\0';
-    return copy;
 }
 
 extern "C" void resolve_switch(CommandDef *command, const char *token)
 {
     const char *rest = token;
-    bool negated = fold(rest[0]) == 'N' && fold(rest[1]) == 'O';
+    bool negated = fold_letter(rest[0]) == 'N' && fold_letter(rest[1]) == 'O';
     if (negated) {
         rest += 2;
         if (*rest == '\0') {
@@ -55,9 +38,9 @@ extern "C" void resolve_switch(CommandDef *command, const char *token)
         if (!(p->flags & PF_SWITCH) || !abbreviates(rest, typed_length, p))
             continue;
         if (match != nullptr) {
-            char *shown = copy_or_die(rest, typed_length, MSG_VSK13);
+            char *shown = copy_text(rest, typed_length, MSG_VSK13);
             for (char *c = shown; *c; ++c)
-                *c = fold(*c);
+                *c = fold_letter(*c);
             std::printf(MSG_VSK07, shown);
             fatal_exit();
         }
@@ -87,7 +70,7 @@ extern "C" void resolve_switch(CommandDef *command, const char *token)
         match->status = ST_NEGATED;
         match->value = nullptr;
     } else if (has_value) {
-        match->value = copy_or_die(equals + 1, std::strlen(equals + 1), MSG_VSK13);
+        match->value = copy_text(equals + 1, std::strlen(equals + 1), MSG_VSK13);
         match->status = ST_GIVEN_VALUE;
     } else if ((match->flags & PF_DEFAULT) == DEFAULT_STRING) {
         match->status = ST_DEFAULT_VALUE;
