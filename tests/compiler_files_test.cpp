@@ -1,0 +1,241 @@
+// compiler_files_test.cpp - the files of a vsdc run: the names it derives,
+// how they are found on the host, what it refuses to open or overwrite, and
+// how a failed write ends the run.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "compiler_cases.h"
+
+using namespace vsdc_test;
+
+TEST(CompilerFiles, FileNames)
+{
+    struct NameCase {
+        std::vector<std::string> args;
+        std::string input;      // prompt answers
+        std::string source;     // host file read, below the directory
+        std::string library;    // host file written
+        std::string out;
+    };
+    const NameCase cases[] = {
+        {{"DEMO"}, "", "DEMO.VSD", "DEMO.VSL", ""},
+        {{"demo.txt"}, "", "DEMO.TXT", "DEMO.VSL", ""},
+        {{"demo."}, "", "DEMO", "DEMO.VSL", ""},
+        {{"defs\\"}, "", "DEFS/NONAME.VSD", "NONAME.VSL", ""},
+        {{"verylongname.abcdef"}, "", "VERYLONG.ABC", "VERYLONG.VSL", ""},
+        {{"x.y.z"}, "", "X.Y.Z", "X.Y.VSL", ""},
+        {{"c:defs\\demo"}, "", "DEFS/DEMO.VSD", "DEMO.VSL", ""},
+        {{"DEMO", "/OUTPUT=lib\\x"}, "", "DEMO.VSD", "LIB/X.VSL", ""},
+        {{"DEMO", "/O=x.lib"}, "", "DEMO.VSD", "X.LIB", ""},
+        {{"DEMO", "/OUTPUT=lib\\"}, "", "DEMO.VSD", "LIB/.VSL", ""},
+        {{"DEMO", "/OUTPUT="}, "", "DEMO.VSD", ".VSL", ""},
+        {{"DEMO", "/OUTPUT=x."}, "", "DEMO.VSD", "X", ""},
+        {{"DEMO", "/OUTPUT=c:x"}, "", "DEMO.VSD", "X.VSL", ""},
+        {{"defs\\demo", "/OUTPUT=out"}, "", "DEFS/DEMO.VSD", "OUT.VSL", ""},
+        {{"DEMO", "/OUTPUT=A", "/OUTPUT=b"}, "", "DEMO.VSD", "B.VSL", ""},
+        {{}, "demo\n", "DEMO.VSD", "DEMO.VSL", "_Filename: "},
+        {{"-"}, "demo\n", "DEMO.VSD", "DEMO.VSL", "_Filename: "},
+        {{}, "\n\ndemo\n", "DEMO.VSD", "DEMO.VSL", "_Filename: _Filename: _Filename: "},
+        {{}, "   \n", "NONAME.VSD", "NONAME.VSL", "_Filename: "},
+        {{}, "   demo\n", "DEMO.VSD", "DEMO.VSL", "_Filename: "},
+        {{}, "defs/demo\n", "DEFS/DEMO.VSD", "DEMO.VSL", "_Filename: "},   // not split at "/"
+    };
+    for (const NameCase &c : cases) {
+        SCOPED_TRACE((c.args.empty() ? "" : c.args[0]) + " | " + c.input);
+        Scratch scratch;
+        scratch.put(c.source, lines({":A"}));
+        std::filesystem::create_directories(
+            std::filesystem::path(scratch.path(c.library)).parent_path());
+        RunResult r = vsdc(scratch, c.args, c.input);
+        EXPECT_EQ(r.out, c.out);
+        EXPECT_EQ(r.status, 0);
+        std::vector<std::string> expected = {c.source, c.library};
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(scratch.files(), expected);
+        EXPECT_EQ(after_signature(read_file(scratch.path(c.library))), block("A", {}));
+    }
+}
+
+TEST(CompilerFiles, AbsoluteNameWithDrive)
+{
+    // c:\<directory>\defs\demo: the drive names the host's one file system,
+    // the letter case of the directories does not matter, and the library
+    // still goes to the current directory.
+    Scratch scratch;
+    scratch.put("defs/demo.vsd", demo_source);
+    std::string dos = "c:" + scratch.dir + "/defs/demo";
+    for (char &c : dos)
+        if (c == '/')
+            c = '\\';
+    std::string upper = dos;
+    for (char &c : upper)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    Scratch cwd;
+    RunResult r = vsdc(cwd, {dos});
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(cwd.files(), std::vector<std::string>{"DEMO.VSL"});
+    EXPECT_EQ(after_signature(read_file(cwd.path("DEMO.VSL"))), demo_block);
+
+    std::string nothing = upper.substr(0, upper.size() - 4) + "NOTHING.VSD";
+    RunResult missing = vsdc(cwd, {dos.substr(0, dos.size() - 4) + "nothing"});
+    EXPECT_EQ(missing.out, "?File '" + nothing + "' not found\n");
+    EXPECT_EQ(missing.status, 1);
+}
+
+TEST(CompilerFiles, FilesThatCannotBeOpened)
+{
+    Scratch scratch;
+    RunResult missing = vsdc(scratch, {"demo"});
+    EXPECT_EQ(missing.out, "?File 'DEMO.VSD' not found\n");
+    EXPECT_EQ(missing.status, 1);
+    RunResult dotted = vsdc(scratch, {"demo."});
+    EXPECT_EQ(dotted.out, "?File 'DEMO.' not found\n");
+    EXPECT_TRUE(scratch.files().empty());
+
+    scratch.put("DEMO.VSD", demo_source);
+    RunResult no_directory = vsdc(scratch, {"DEMO", "/OUTPUT=nodir\\x"});
+    EXPECT_EQ(no_directory.out, "?File 'NODIR\\X.VSL' could not be created\n");
+    EXPECT_EQ(no_directory.status, 1);
+    std::filesystem::create_directory(scratch.path("LIB.VSL"));
+    RunResult a_directory = vsdc(scratch, {"DEMO", "/OUTPUT=lib", "/VERBOSE"});
+    EXPECT_EQ(a_directory.out, "?File 'LIB.VSL' could not be created\n");
+    EXPECT_EQ(a_directory.status, 1);
+    EXPECT_EQ(scratch.files(), std::vector<std::string>{"DEMO.VSD"});
+
+    // A source that opens but cannot be read: a directory.
+    Scratch other;
+    std::filesystem::create_directory(other.path("DEMO.VSD"));
+    RunResult unreadable = vsdc(other, {"demo"});
+    EXPECT_EQ(unreadable.out, "?Error reading file 'DEMO.VSD'\n");
+    EXPECT_EQ(unreadable.status, 1);
+}
+
+TEST(CompilerFiles, HostFileNames)
+{
+    // A lower-case source is found; a new library gets the upper-case name.
+    {
+        Scratch scratch;
+        scratch.put("demo.vsd", demo_source);
+        RunResult r = vsdc(scratch, {"demo"});
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(scratch.files(), (std::vector<std::string>{"DEMO.VSL", "demo.vsd"}));
+        EXPECT_EQ(after_signature(read_file(scratch.path("DEMO.VSL"))), demo_block);
+    }
+    // An existing library of any letter case is replaced, not doubled.
+    {
+        Scratch scratch;
+        scratch.put("defs/Demo.Vsd", demo_source);
+        scratch.put("demo.vsl", std::string(1000, 'x'));
+        RunResult r = vsdc(scratch, {"DEFS\\DEMO"});
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(scratch.files(), (std::vector<std::string>{"defs/Demo.Vsd", "demo.vsl"}));
+        EXPECT_EQ(after_signature(read_file(scratch.path("demo.vsl"))), demo_block);
+    }
+    // An entry of exactly the name wins; otherwise the first in byte order.
+    {
+        Scratch scratch;
+        scratch.put("DEMO.VSD", lines({":EXACT"}));
+        scratch.put("Demo.vsd", lines({":FIRST"}));
+        scratch.put("demo.vsd", lines({":LAST"}));
+        vsdc(scratch, {"DEMO"});
+        EXPECT_EQ(after_signature(read_file(scratch.path("DEMO.VSL"))), block("EXACT", {}));
+        std::filesystem::remove(scratch.path("DEMO.VSD"));
+        vsdc(scratch, {"DEMO"});
+        EXPECT_EQ(after_signature(read_file(scratch.path("DEMO.VSL"))), block("FIRST", {}));
+    }
+}
+
+TEST(CompilerFiles, LibraryWouldReplaceTheSource)
+{
+    struct Replace {
+        std::string source;                 // host file
+        std::vector<std::string> args;
+        std::string library;                // as the message names it
+    };
+    const Replace cases[] = {
+        {"DEMO.VSD", {"DEMO", "/OUTPUT=DEMO.VSD"}, "DEMO.VSD"},
+        {"DEMO.VSD", {"DEMO", "/OUTPUT=.\\demo.vsd"}, ".\\DEMO.VSD"},
+        {"demo.vsd", {"demo", "/OUTPUT=Demo.Vsd"}, "DEMO.VSD"},
+        {"DEMO.VSL", {"demo.vsl"}, "DEMO.VSL"},
+        {"DEFS/DEMO.VSD", {"defs\\demo", "/OUTPUT=c:defs\\..\\defs\\demo.vsd"},
+         "C:DEFS\\..\\DEFS\\DEMO.VSD"},
+    };
+    for (const Replace &c : cases) {
+        SCOPED_TRACE(c.args.back());
+        Scratch scratch;
+        scratch.put(c.source, demo_source);
+        RunResult r = vsdc(scratch, c.args);
+        EXPECT_EQ(r.out, "?Library file '" + c.library + "' would replace the source\n");
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(scratch.files(), std::vector<std::string>{c.source});
+        EXPECT_EQ(read_file(scratch.path(c.source)), demo_source);
+    }
+
+    // Other names of the same file: a symbolic and a hard link.
+    Scratch scratch;
+    scratch.put("DEMO.VSD", demo_source);
+    ASSERT_EQ(symlink("DEMO.VSD", scratch.path("LINK.VSL").c_str()), 0);
+    ASSERT_EQ(link(scratch.path("DEMO.VSD").c_str(), scratch.path("HARD.VSL").c_str()), 0);
+    for (const char *name : {"link", "hard"}) {
+        RunResult r = vsdc(scratch, {"DEMO", std::string("/OUTPUT=") + name});
+        std::string upper = name[0] == 'l' ? "LINK.VSL" : "HARD.VSL";
+        EXPECT_EQ(r.out, "?Library file '" + upper + "' would replace the source\n");
+        EXPECT_EQ(r.status, 1);
+    }
+    EXPECT_EQ(read_file(scratch.path("DEMO.VSD")), demo_source);
+    EXPECT_EQ(scratch.files(), (std::vector<std::string>{"DEMO.VSD", "HARD.VSL", "LINK.VSL"}));
+}
+
+TEST(CompilerFiles, NoOutputChecksOnly)
+{
+    const std::string source = lines({":A", "$P1;FOO", "/S;VALUE;VALUE", ":B", "$P1"});
+    Compiled written = compile(source, {"/VERBOSE"});
+    ASSERT_EQ(written.run.status, 0);
+
+    Scratch scratch;
+    scratch.put("DEMO.VSD", source);
+    scratch.put("DEMO.VSL", "older library");
+    RunResult checked = vsdc(scratch, {"DEMO", "/VERBOSE", "/NOOUTPUT"});
+    EXPECT_EQ(checked.out, written.run.out);
+    EXPECT_EQ(checked.status, 0);
+    EXPECT_EQ(read_file(scratch.path("DEMO.VSL")), "older library");
+
+    // Fatal errors end it as usual; no file appears.
+    Scratch fatal;
+    fatal.put("DEMO.VSD", lines({":A", "$P2"}));
+    RunResult stopped = vsdc(fatal, {"DEMO", "/NOO"});
+    EXPECT_EQ(stopped.out, "?Parameter name invalid in context, line 2\n");
+    EXPECT_EQ(stopped.status, 1);
+    EXPECT_EQ(fatal.files(), std::vector<std::string>{"DEMO.VSD"});
+
+    // Nothing is written, so a source named like a library may be checked.
+    Scratch library_named;
+    library_named.put("DEMO.VSL", demo_source);
+    RunResult r = vsdc(library_named, {"demo.vsl", "/NOOUTPUT"});
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(read_file(library_named.path("DEMO.VSL")), demo_source);
+}
+
+TEST(CompilerFiles, FailedWritesGiveStatus255)
+{
+    // A small library fails at the final close, a large one while it is
+    // written; neither ends with 0.
+    std::string large;
+    for (int i = 0; i < 400; ++i)
+        large += lines({":F" + std::to_string(i), "$P1;REQUIRED;PROMPT=\"Name\"", "/S;VALUE"});
+    for (const std::string &source : {demo_source, large}) {
+        Scratch scratch;
+        scratch.put("DEMO.VSD", source);
+        RunResult r = vsdc(scratch, {"DEMO", "/OUTPUT=\\dev\\full."});
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.status, 255) << source.size();
+        EXPECT_EQ(scratch.files(), std::vector<std::string>{"DEMO.VSD"});
+    }
+}
