@@ -10,6 +10,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -94,6 +95,16 @@ RunResult run_program(const std::string &program, const std::vector<std::string>
     return result;
 }
 
+// The directories made for a test run, removed when it ends.
+static struct TempDirs {
+    std::vector<std::string> paths;
+    ~TempDirs()
+    {
+        for (const std::string &path : paths)
+            std::filesystem::remove_all(path);
+    }
+} temp_dirs;
+
 std::string make_temp_dir()
 {
     const char *base = std::getenv("TMPDIR");
@@ -102,6 +113,7 @@ std::string make_temp_dir()
     buffer.push_back('\0');
     if (mkdtemp(buffer.data()) == nullptr)
         std::abort();
+    temp_dirs.paths.push_back(buffer.data());
     return buffer.data();
 }
 
