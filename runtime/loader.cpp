@@ -71,6 +71,7 @@ extern "C" void load_function(const char *library_name, const char *function_nam
             std::fclose(file);
             return;
         }
+    std::free(block);
     std::fclose(file);
     std::printf(MSG_VSK03, function_name);
     fatal_exit();

@@ -48,7 +48,8 @@ Abbreviation shortest_abbreviation(const std::vector<std::string> &names, size_t
     if (negatable)
         result.negated = "NO" + prefix;
     if (length >= 2 && fold(name[0]) == 'N' && fold(name[1]) == 'O')
-        result.reason = "a typed " + name + " is the negation of " + name.substr(2);
+        result.reason = name.size() == 2 ? std::string("a typed NO alone is an invalid switch")
+                                         : "a typed " + name + " is the negation of " + name.substr(2);
     else
         result.plain = prefix;
     return result;

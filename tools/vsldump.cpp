@@ -10,8 +10,8 @@
 #include "library_file.h"
 #include "params.h"
 
-// The compiler reads at most 131 characters a line, the line feed included.
-static const size_t LINE_LIMIT = 130;
+// The compiler reads a line of at most 131 characters as one line.
+static const size_t LINE_LIMIT = 131;
 
 // A source line being built; tracks whether a double quote is open, since
 // the compiler keeps blanks and letter case only inside quotes.
@@ -35,14 +35,16 @@ static bool plain_text(std::string_view text)
     return true;
 }
 
-// ;KEY="text" - at the limit the closing quote must go, since it counts.
-static void add_text(SourceLine &line, const char *key, std::string_view text, size_t limit)
+// ;KEY="text" - at the limit the closing quote must go, since it counts;
+// close false leaves it off as well. Inside an open quote, ;KEY"="text
+// closes it first, unless the text passes unquoted.
+static void add_text(SourceLine &line, const char *key, std::string_view text, size_t limit,
+                     bool close = true)
 {
-    if (line.quoted && !plain_text(text))
-        line.add(";\"");                        // a field that only closes the open quote
-    line.add(std::string(";") + key + "=\"");
+    bool requote = line.quoted && !plain_text(text);
+    line.add(std::string(";") + key + (requote ? "\"=\"" : "=\""));
     line.add(text);
-    if (text.size() < limit)
+    if (close && text.size() < limit)
         line.add("\"");
 }
 
@@ -51,7 +53,9 @@ static std::string field(const char *bytes, size_t size)
     return std::string(bytes, strnlen(bytes, size));
 }
 
-static SourceLine record_line(const LibraryRecord &r)
+// tight: the shortest form, for a line that is too long otherwise - a
+// default text followed by a prompt loses its closing quote too.
+static SourceLine record_line(const LibraryRecord &r, bool tight)
 {
     SourceLine line;
     std::string prompt = field(r.prompt, sizeof r.prompt);
@@ -61,7 +65,7 @@ static SourceLine record_line(const LibraryRecord &r)
     if (!(r.flags & PF_SWITCH)) {
         line.add("$" + field(r.name, sizeof r.name));
         if (default_mode == DEFAULT_STRING)
-            add_text(line, "DEFAULT", default_text, 80), last_is_text = true;
+            add_text(line, "DEFAULT", default_text, 80, !tight), last_is_text = true;
         if (r.flags & PF_REQUIRED)
             line.add(";REQUIRED"), last_is_text = false;
     } else {
@@ -115,7 +119,9 @@ static void print_function(const Function &function)
     for (const LibraryRecord &r : function.records) {
         if (!expressible(r))
             std::printf("! flags 0x%04X of the next record cannot be written as source\n", r.flags);
-        SourceLine line = record_line(r);
+        SourceLine line = record_line(r, false);
+        if (line.text.size() > LINE_LIMIT)
+            line = record_line(r, true);
         if (r.flags & PF_SWITCH) {
             std::string comment = abbreviation_comment(
                 shortest_abbreviation(switches, switch_index++, r.flags & PF_NEGATABLE));

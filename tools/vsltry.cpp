@@ -18,7 +18,7 @@ int main(int argc, char **argv)
         std::fputs("usage: vsltry LIBRARY FUNCTION [ARGUMENT ...]\n", stdout);
         fatal_exit();
     }
-    CommandDef command = {0, nullptr};
+    static CommandDef command = {0, nullptr};  // lives as long as the process, like its records
     load_function(argv[1], argv[2], &command);
     current_command = &command;
 
