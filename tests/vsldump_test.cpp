@@ -95,7 +95,7 @@ TEST(VsldumpRoundTrip, SwitchKeywordCombinations)
         for (const char *value : {"", ";VALUE", ";VALUE;REQUIRED"})
             for (const char *default_text : {"", ";DEFAULT", ";DEFAULT=\"d e\""})
                 for (const char *prompt : {"", ";PROMPT=\"Pr ompt\""}) {
-                    char name[8];
+                    char name[16];
                     std::snprintf(name, sizeof name, "/X%02d", n++);
                     source += std::string(name) + negatable + value + default_text + prompt + "\n";
                 }
