@@ -48,7 +48,8 @@ void compile_header_line(FunctionBlock &block, const char *text, long line, FILE
 void compile_parameter_line(FunctionBlock &block, const char *text, long line);
 void compile_switch_line(FunctionBlock &block, const char *text, long line);
 LibraryRecord *add_record(FunctionBlock &block, long line);
-void report_keyword(KeywordResult result, bool prompt, FunctionBlock &block, long line);
+bool refuse(FunctionBlock &block, const char *format, long line);
+bool report_keyword(KeywordResult result, bool prompt, FunctionBlock &block, long line);
 void syntax_error(FunctionBlock &block, std::string_view text, long line);
 
 // The library file (library_writer.cpp); a null library writes nothing.

@@ -26,13 +26,21 @@ LibraryRecord *add_record(FunctionBlock &block, long line)
     return record;
 }
 
-// The message for a failed keyword string, counted.
-void report_keyword(KeywordResult result, bool prompt, FunctionBlock &block, long line)
+// A refused keyword: its message, counted; the rest of the line is ignored.
+bool refuse(FunctionBlock &block, const char *format, long line)
+{
+    std::printf(format, line);
+    ++block.error_count;
+    return false;
+}
+
+// The message for a failed keyword string, counted; true for KW_OK.
+bool report_keyword(KeywordResult result, bool prompt, FunctionBlock &block, long line)
 {
     const char *format = nullptr;
     switch (result) {
     case KW_OK:
-        return;
+        return true;
     case KW_NO_EQUALS:
         format = prompt ? MSG_PROMPT_NO_EQUALS : MSG_DEFAULT_NO_EQUALS;
         break;
@@ -43,8 +51,7 @@ void report_keyword(KeywordResult result, bool prompt, FunctionBlock &block, lon
         format = prompt ? MSG_PROMPT_LENGTH : MSG_DEFAULT_LENGTH;
         break;
     }
-    std::printf(format, line);
-    ++block.error_count;
+    return refuse(block, format, line);
 }
 
 void syntax_error(FunctionBlock &block, std::string_view text, long line)
@@ -81,43 +88,31 @@ void compile_header_line(FunctionBlock &block, const char *text, long line, FILE
 static bool apply_parameter_keyword(FunctionBlock &block, LibraryRecord &record,
                                     std::string_view field, long line)
 {
-    const char *refusal = nullptr;
     switch (keyword_of(field)) {
     case KEY_REQUIRED:
         if (record.default_text[0] != '~')
-            refusal = MSG_REQUIRED_DEFAULT;
-        else if (record.flags & PF_REQUIRED)
-            refusal = MSG_REPEATED_REQUIRED;
-        else
-            record.flags |= PF_REQUIRED;
-        break;
+            return refuse(block, MSG_REQUIRED_DEFAULT, line);
+        if (record.flags & PF_REQUIRED)
+            return refuse(block, MSG_REPEATED_REQUIRED, line);
+        record.flags |= PF_REQUIRED;
+        return true;
     case KEY_PROMPT:
         if (!(record.flags & PF_REQUIRED))
-            refusal = MSG_PROMPT_ORDER;
-        else if (KeywordResult r = read_keyword_string(field, record.prompt, PROMPT_LIMIT)) {
-            report_keyword(r, true, block, line);
-            return false;
-        }
-        break;
+            return refuse(block, MSG_PROMPT_ORDER, line);
+        return report_keyword(read_keyword_string(field, record.prompt, PROMPT_LIMIT), true,
+                              block, line);
     case KEY_DEFAULT:
         if ((record.flags & PF_REQUIRED) || record.default_text[0] != '~')
-            refusal = MSG_PARAM_DEFAULT;
-        else if (KeywordResult r = read_keyword_string(field, record.default_text, DEFAULT_LIMIT)) {
-            report_keyword(r, false, block, line);
+            return refuse(block, MSG_PARAM_DEFAULT, line);
+        if (!report_keyword(read_keyword_string(field, record.default_text, DEFAULT_LIMIT), false,
+                            block, line))
             return false;
-        } else
-            record.flags = static_cast<uint16_t>((record.flags & ~PF_DEFAULT) | DEFAULT_STRING);
-        break;
+        record.flags = static_cast<uint16_t>((record.flags & ~PF_DEFAULT) | DEFAULT_STRING);
+        return true;
     default:
         syntax_error(block, field, line);
         return true;
     }
-    if (refusal != nullptr) {
-        std::printf(refusal, line);
-        ++block.error_count;
-        return false;
-    }
-    return true;
 }
 
 // Equal when the letters a-z are folded.

@@ -16,60 +16,49 @@ static bool apply_switch_keyword(FunctionBlock &block, LibraryRecord &record,
 {
     unsigned value_mode = record.flags & PF_VALUE;
     unsigned default_mode = record.flags & PF_DEFAULT;
-    const char *refusal = nullptr;
     switch (keyword_of(field)) {
     case KEY_NEGATABLE:
         if (record.flags & PF_NEGATABLE)
-            refusal = MSG_REPEATED_NEGATABLE;
-        else
-            record.flags |= PF_NEGATABLE;
-        break;
+            return refuse(block, MSG_REPEATED_NEGATABLE, line);
+        record.flags |= PF_NEGATABLE;
+        return true;
     case KEY_DEFAULT:
         if (default_mode != DEFAULT_NONE)
-            refusal = MSG_REPEATED_DEFAULT;
-        else if (field.find('=') == std::string_view::npos)
+            return refuse(block, MSG_REPEATED_DEFAULT, line);
+        if (field.find('=') == std::string_view::npos) {
             set_mode(record, PF_DEFAULT, DEFAULT_ON);
-        else if (value_mode == VALUE_REQUIRED)
-            refusal = MSG_REQUIRED_NO_DEFAULT;
-        else if (KeywordResult r = read_keyword_string(field, record.default_text, DEFAULT_LIMIT)) {
-            report_keyword(r, false, block, line);
+            return true;
+        }
+        if (value_mode == VALUE_REQUIRED)
+            return refuse(block, MSG_REQUIRED_NO_DEFAULT, line);
+        if (!report_keyword(read_keyword_string(field, record.default_text, DEFAULT_LIMIT), false,
+                            block, line))
             return false;
-        } else
-            set_mode(record, PF_DEFAULT, DEFAULT_STRING);
-        break;
+        set_mode(record, PF_DEFAULT, DEFAULT_STRING);
+        return true;
     case KEY_VALUE:
         if (value_mode != VALUE_NONE)
-            refusal = MSG_REPEATED_VALUE;
-        else
-            set_mode(record, PF_VALUE, VALUE_OPTIONAL);
-        break;
+            return refuse(block, MSG_REPEATED_VALUE, line);
+        set_mode(record, PF_VALUE, VALUE_OPTIONAL);
+        return true;
     case KEY_REQUIRED:
         if (default_mode == DEFAULT_STRING)
-            refusal = MSG_REQUIRED_WITH_TEXT;
-        else if (value_mode == VALUE_NONE)
+            return refuse(block, MSG_REQUIRED_WITH_TEXT, line);
+        if (value_mode == VALUE_NONE)
             fatal_at(MSG_REQUIRED_NEEDS_VALUE, line);
-        else if (value_mode == VALUE_REQUIRED)
-            refusal = MSG_REPEATED_REQUIRED;
-        else
-            set_mode(record, PF_VALUE, VALUE_REQUIRED);
-        break;
+        if (value_mode == VALUE_REQUIRED)
+            return refuse(block, MSG_REPEATED_REQUIRED, line);
+        set_mode(record, PF_VALUE, VALUE_REQUIRED);
+        return true;
     case KEY_PROMPT:
         if (value_mode != VALUE_REQUIRED)
-            refusal = MSG_PROMPT_ORDER;
-        else if (KeywordResult r = read_keyword_string(field, record.prompt, PROMPT_LIMIT)) {
-            report_keyword(r, true, block, line);
-            return false;
-        }
-        break;
+            return refuse(block, MSG_PROMPT_ORDER, line);
+        return report_keyword(read_keyword_string(field, record.prompt, PROMPT_LIMIT), true,
+                              block, line);
     case KEY_NONE:
-        syntax_error(block, field, line);
-        return true;
+        break;
     }
-    if (refusal != nullptr) {
-        std::printf(refusal, line);
-        ++block.error_count;
-        return false;
-    }
+    syntax_error(block, field, line);
     return true;
 }
 

@@ -1,24 +1,12 @@
 // host_path.cpp - the one place where a DOS name turns into a host path.
 #include "host_path.h"
+#include "internal.h"
 
 #include <dirent.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-
-static char fold(char c)
-{
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-static bool equal_folded(const char *a, const char *b)
-{
-    for (; *a && *b; ++a, ++b)
-        if (fold(*a) != fold(*b))
-            return false;
-    return *a == *b;
-}
 
 // The entry of directory that names component: itself when it exists,
 // otherwise the first folded match in byte order, otherwise null.

@@ -26,6 +26,15 @@ static inline char fold_letter(char c)
     return (c >= 'a' && c <= 'z') ? (char)(c - 'a' + 'A') : c;
 }
 
+/* Whether two texts are equal when the letters a-z are folded. */
+static inline int equal_folded(const char *a, const char *b)
+{
+    for (; *a && *b; ++a, ++b)
+        if (fold_letter(*a) != fold_letter(*b))
+            return 0;
+    return *a == *b;
+}
+
 /* Length of a record name: its 16 bytes need not hold a NUL. */
 size_t record_name_length(const char *name);
 

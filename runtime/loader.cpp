@@ -3,22 +3,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "internal.h"
 #include "library_file.h"
 #include "messages.h"
 #include "params.h"
-
-static char fold(char c)
-{
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-static bool same_name(const char *wanted, const char *stored)
-{
-    for (; *wanted && *stored; ++wanted, ++stored)
-        if (fold(*wanted) != fold(*stored))
-            return false;
-    return *wanted == *stored;
-}
 
 static void *allocate(size_t size)
 {
@@ -65,7 +53,7 @@ extern "C" void load_function(const char *library_name, const char *function_nam
     FILE *file = vsl_open(library_name);
     auto *block = static_cast<LibraryBlock *>(allocate(sizeof(LibraryBlock)));
     while (vsl_next_block(file, library_name, block))
-        if (same_name(function_name, block->name)) {
+        if (equal_folded(function_name, block->name)) {
             build_definition(block, command);
             std::free(block);
             std::fclose(file);
