@@ -338,4 +338,43 @@ TEST(VsldumpOutput, Usage)
     }
 }
 
+// Records that vsdc never writes still dump, each with its comment.
+TEST(VsldumpOutput, RecordsNoCompilerWrites)
+{
+    std::string dir = make_temp_dir();
+    std::string good = compile(dir, "GOOD", ":A\n/X\n");
+    std::string head = good.substr(0, good.find('\x1A') + 1);
+    auto record = [](std::string flags, const std::string &name) {
+        std::string r = flags + name + std::string(16 - name.size(), '\0');
+        return r + "~" + std::string(50, '\0') + "~" + std::string(80, '\0');
+    };
+    const std::pair<std::string, std::string> cases[] = {
+        {record(std::string("\x10\0", 2), ""), "/  ! never selected: its name is empty\n"},
+        {record(std::string("\x16\0", 2), "M"),
+         "! flags 0x0016 of the next record cannot be written as source\n"
+         "/M;VALUE  ! /M selects it\n"},
+    };
+    for (const auto &[bytes, lines] : cases) {
+        write_file(dir + "/ODD.VSL", head + "F" + std::string(8, '\0') + "\x01" +
+                                         std::string(3, '\0') + bytes);
+        RunResult r = run_program(VSLDUMP_PATH, {"ODD.VSL"}, "", dir);
+        EXPECT_EQ(r.out, ":F\n" + lines + ":(END)\n");
+        EXPECT_EQ(r.status, 0);
+    }
+}
+
+// Output that cannot be written is never reported as success.
+TEST(VsldumpOutput, LostOutputFails)
+{
+    std::string dir = make_temp_dir();
+    compile(dir, "LIB", ":A\n$P1\n/X\n");
+    const std::string tools[][2] = {{VSLDUMP_PATH, "LIB.VSL"}, {VSLTRY_PATH, "LIB.VSL A x"}};
+    for (const auto &tool : tools) {
+        RunResult r = run_program("/bin/sh", {"-c", tool[0] + " " + tool[1] + " >/dev/full"}, "",
+                                  dir);
+        EXPECT_EQ(r.status, 1) << tool[0];
+        EXPECT_NE(r.err.find("cannot write standard output"), std::string::npos) << r.err;
+    }
+}
+
 } // namespace

@@ -32,6 +32,10 @@ Abbreviation shortest_abbreviation(const std::vector<std::string> &names, size_t
 {
     const std::string &name = names[index];
     Abbreviation result;
+    if (name.empty()) {                         // no compiled switch has one
+        result.reason = "its name is empty";
+        return result;
+    }
     size_t length = 1;
     while (length <= name.size() && rival(names, index, name.substr(0, length)) >= 0)
         ++length;

@@ -153,5 +153,9 @@ int main(int argc, char **argv)
             std::fputc('\n', stdout);
         print_function(functions[i]);
     }
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        std::fputs("vsldump: cannot write standard output\n", stderr);
+        return 1;                               // output lost: never report success
+    }
     return 0;
 }

@@ -34,5 +34,9 @@ int main(int argc, char **argv)
         else
             std::printf("\"%s\"\n", p->value);
     }
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        std::fputs("vsltry: cannot write standard output\n", stderr);
+        return 1;                               // output lost: never report success
+    }
     return 0;
 }
