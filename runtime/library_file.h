@@ -30,9 +30,9 @@ typedef struct LibraryRecord {
     char default_text[81];      /* "~" when no default text was given */
 } LibraryRecord;
 
-#ifdef __cplusplus
+#if defined(__cplusplus) && __cplusplus >= 201103L
 static_assert(sizeof(LibraryRecord) == 150, "a library record is 150 bytes");
-#else
+#elif defined(__STDC_VERSION__) && __STDC_VERSION__ >= 201112L
 _Static_assert(sizeof(LibraryRecord) == 150, "a library record is 150 bytes");
 #endif
 

@@ -75,7 +75,7 @@ void load_function(const char *library_name, const char *function_name,
 
 /* Leave the process after a fatal message has been written: exit status 1.
  * Every fatal end of the runtime and the compiler goes through here. */
-#if defined(__cplusplus)
+#if defined(__cplusplus) && __cplusplus >= 201103L
 [[noreturn]]
 #elif defined(__GNUC__)
 __attribute__((noreturn))
