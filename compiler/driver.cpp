@@ -103,6 +103,16 @@ int main(int argc, char **argv)
         fatal_exit();
     }
 
+    // A source that cannot be read at all (a directory, say) is reported
+    // before the library is created, so that no library is lost to it.
+    int first = std::getc(source);
+    if (std::ferror(source)) {
+        std::printf(MSG_READ_ERROR, source_dos);
+        fatal_exit();
+    }
+    if (first != EOF)
+        std::ungetc(first, source);
+
     FILE *library = nullptr;                    // none with /NOOUTPUT: check only
     if (compiler_output.status != ST_NEGATED) {
         std::string library_text = library_name(base);

@@ -108,12 +108,15 @@ TEST(CompilerFiles, FilesThatCannotBeOpened)
     EXPECT_EQ(a_directory.status, 1);
     EXPECT_EQ(scratch.files(), std::vector<std::string>{"DEMO.VSD"});
 
-    // A source that opens but cannot be read: a directory.
+    // A source that opens but cannot be read: a directory. It is found out
+    // before the library is created, so an existing library stays as it was.
     Scratch other;
     std::filesystem::create_directory(other.path("DEMO.VSD"));
+    other.put("DEMO.VSL", "kept");
     RunResult unreadable = vsdc(other, {"demo"});
     EXPECT_EQ(unreadable.out, "?Error reading file 'DEMO.VSD'\n");
     EXPECT_EQ(unreadable.status, 1);
+    EXPECT_EQ(read_file(other.path("DEMO.VSL")), "kept");
 }
 
 TEST(CompilerFiles, HostFileNames)
