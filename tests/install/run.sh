@@ -9,7 +9,8 @@ trap 'rm -rf "$work"' EXIT
 prefix=$work/prefix
 
 cmake --install "$build" --prefix "$prefix" >/dev/null
-for f in bin/vsdc bin/vsltry bin/vsldump include/voskar/params.h; do
+for f in bin/vsdc bin/vsltry bin/vsldump include/voskar/params.h \
+         share/man/man1/vsdc.1 share/man/man1/vsltry.1 share/man/man1/vsldump.1; do
   test -f "$prefix/$f" || { echo "not installed: $f"; exit 1; }
 done
 
