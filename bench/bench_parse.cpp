@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "compiler.h"
-#include "params.h"
+#include <voskar/params.h>
 
 static void BM_ParseCommandLine(benchmark::State &state)
 {

@@ -6,8 +6,10 @@ include(CMakePackageConfigHelpers)
 set(VOSKAR_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/voskar)
 install(TARGETS voskar_runtime vsdc vsltry vsldump EXPORT voskarTargets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
-  RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
-  PUBLIC_HEADER DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/voskar)
+  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
+  RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The public headers only, as <voskar/...>.
+install(DIRECTORY runtime/include/voskar DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 install(EXPORT voskarTargets NAMESPACE voskar:: DESTINATION ${VOSKAR_CMAKE_DIR})
 
 configure_package_config_file(cmake/voskarConfig.cmake.in
@@ -23,12 +25,6 @@ file(RELATIVE_PATH VOSKAR_PC_TO_PREFIX "/prefix/${CMAKE_INSTALL_LIBDIR}/pkgconfi
 configure_file(cmake/voskar.pc.in ${PROJECT_BINARY_DIR}/voskar.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/voskar.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 
-foreach(page vsdc vsltry vsldump)
-  if(EXISTS ${PROJECT_SOURCE_DIR}/docs/${page}.1)
-    install(FILES docs/${page}.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-  endif()
-endforeach()
-if(EXISTS ${PROJECT_SOURCE_DIR}/docs/guide.md)
-  install(FILES docs/guide.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
-endif()
+install(FILES docs/vsdc.1 docs/vsltry.1 docs/vsldump.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES docs/guide.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES examples/DEMO.VSD examples/TOOLBOX.VSD DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "library_file.h"
-#include "params.h"
+#include <voskar/library_file.h>
+#include <voskar/params.h>
 
 // The state of one compilation: the function being compiled.
 struct FunctionBlock {

@@ -7,8 +7,7 @@
 #include <string>
 
 #include "compiler.h"
-#include "host_path.h"
-#include "messages.h"
+#include "diagnostics.h"
 
 // vsdc [/OUTPUT=library | /NOOUTPUT] [/VERBOSE | /NOVERBOSE] source
 static ParamDef compiler_output = {PF_SWITCH | VALUE_REQUIRED | PF_NEGATABLE, "OUTPUT",
@@ -59,7 +58,7 @@ static std::string library_name(const std::string &source_base)
 static bool replaces_source(FILE *source, const std::string &library)
 {
     struct stat source_stat, library_stat;
-    char *path = host_path(library.c_str());
+    char *path = vsk_host_path(library.c_str());
     bool same = path != nullptr && fstat(fileno(source), &source_stat) == 0 &&
                 stat(path, &library_stat) == 0 && source_stat.st_dev == library_stat.st_dev &&
                 source_stat.st_ino == library_stat.st_ino;
@@ -97,10 +96,10 @@ int main(int argc, char **argv)
     std::string base;
     std::string source_text = source_name(compiler_file.value, base);
     const char *source_dos = source_text.c_str();
-    FILE *source = host_fopen(source_dos, "rb");
+    FILE *source = vsk_host_fopen(source_dos, "rb");
     if (source == nullptr) {
         std::printf(MSG_FILE_NOT_FOUND, source_dos);
-        fatal_exit();
+        vsk_fatal_exit();
     }
 
     // A source that cannot be read at all (a directory, say) is reported
@@ -108,7 +107,7 @@ int main(int argc, char **argv)
     int first = std::getc(source);
     if (std::ferror(source)) {
         std::printf(MSG_READ_ERROR, source_dos);
-        fatal_exit();
+        vsk_fatal_exit();
     }
     if (first != EOF)
         std::ungetc(first, source);
@@ -118,13 +117,13 @@ int main(int argc, char **argv)
         std::string library_text = library_name(base);
         if (replaces_source(source, library_text)) {
             std::printf(MSG_REPLACES_SOURCE, library_text.c_str());
-            fatal_exit();
+            vsk_fatal_exit();
         }
-        library = host_fopen(library_text.c_str(), "wb");
+        library = vsk_host_fopen(library_text.c_str(), "wb");
         if (library == nullptr) {
             std::printf(MSG_NOT_CREATED, library_text.c_str());
             std::fclose(source);
-            fatal_exit();
+            vsk_fatal_exit();
         }
         write_library_signature(library);
     }
@@ -147,7 +146,7 @@ int main(int argc, char **argv)
     }
     if (std::ferror(source)) {
         std::printf(MSG_READ_ERROR, source_dos);
-        fatal_exit();
+        vsk_fatal_exit();
     }
     std::fclose(source);
     if (block.open_count != 0)

@@ -4,12 +4,12 @@
 #include <cstring>
 
 #include "compiler.h"
-#include "messages.h"
+#include "diagnostics.h"
 
 void fatal_at(const char *format, long line)
 {
     std::printf(format, line);
-    fatal_exit();
+    vsk_fatal_exit();
 }
 
 // A new zeroed record in the next slot; it belongs to the function from now.

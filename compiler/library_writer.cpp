@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "compiler.h"
-#include "messages.h"
+#include "diagnostics.h"
 
 static_assert(std::endian::native == std::endian::little,
               "records are written as they lie in memory: flags little-endian");

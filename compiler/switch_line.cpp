@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "compiler.h"
-#include "messages.h"
+#include "diagnostics.h"
 
 static void set_mode(LibraryRecord &record, unsigned mask, unsigned mode)
 {
@@ -79,7 +79,7 @@ void compile_switch_line(FunctionBlock &block, const char *text, long line)
     for (int i = 0; i < block.record_count; ++i)
         if (std::memcmp(block.records[i]->name, name.data(), stored) == 0) {
             std::printf(MSG_CONFLICT, block.records[i]->name, line);
-            fatal_exit();
+            vsk_fatal_exit();
         }
     block.switches_seen = true;
     LibraryRecord *record = add_record(block, line);

@@ -1,7 +1,7 @@
 // fatal_trap.cpp - the replacement of the runtime's weak fatal_exit.
 #include "fatal_trap.h"
 
-#include "params.h"
+#include <voskar/params.h>
 
 std::jmp_buf fatal_trap;
 

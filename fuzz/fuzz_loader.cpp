@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "fatal_trap.h"
-#include "params.h"
+#include <voskar/params.h>
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {

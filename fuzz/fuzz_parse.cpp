@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "fatal_trap.h"
-#include "params.h"
+#include <voskar/params.h>
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {

@@ -1,6 +1,6 @@
 // host_path.cpp - the one place where a DOS name turns into a host path.
-#include "host_path.h"
 #include "internal.h"
+#include <voskar/params.h>
 
 #include <dirent.h>
 
@@ -32,7 +32,7 @@ static char *find_entry(const char *directory, const char *component)
     return best;
 }
 
-extern "C" char *host_path(const char *dos_name)
+extern "C" char *vsk_host_path(const char *dos_name)
 {
     const char *name = dos_name;
     if (((name[0] >= 'a' && name[0] <= 'z') || (name[0] >= 'A' && name[0] <= 'Z')) &&
@@ -80,9 +80,9 @@ extern "C" char *host_path(const char *dos_name)
     return result;
 }
 
-extern "C" FILE *host_fopen(const char *dos_name, const char *mode)
+extern "C" FILE *vsk_host_fopen(const char *dos_name, const char *mode)
 {
-    char *path = host_path(dos_name);
+    char *path = vsk_host_path(dos_name);
     if (path == nullptr)
         return nullptr;
     FILE *file = std::fopen(path, mode);

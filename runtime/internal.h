@@ -4,7 +4,7 @@
 
 #include <stddef.h>
 
-#include "params.h"
+#include <voskar/params.h>
 
 #ifdef __cplusplus
 extern "C" {
@@ -17,7 +17,7 @@ void resolve_switch(CommandDef *command, const char *token);
 void assign_parameter(CommandDef *command, const char *text, int position);
 
 /* A heap copy of length bytes of text; without memory, writes message and
- * leaves through fatal_exit. The parser never releases its copies. */
+ * leaves through vsk_fatal_exit. The parser never releases its copies. */
 char *copy_text(const char *text, size_t length, const char *message);
 
 /* The letters a-z raised; every other byte as it is. */

@@ -2,10 +2,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "host_path.h"
-#include "library_file.h"
-#include "messages.h"
-#include "params.h"
+#include <voskar/params.h>
+
+#include "library_reader.h"
+#include "runtime_messages.h"
 
 enum { VSL_OK, VSL_END, VSL_UNREADABLE, VSL_DAMAGED };
 
@@ -34,7 +34,7 @@ static bool has_nul(const char *field, size_t size)
 // A block: name with its NUL, count 0 to 100, whole records whose texts end
 // in their fields (a record name may fill its 16 bytes) and whose flags use
 // bits 0 to 6 only.
-static int read_block(FILE *file, LibraryBlock *block)
+static int read_block(FILE *file, voskar::LibraryBlock *block)
 {
     size_t got = std::fread(block->name, 1, VSL_NAME_SIZE, file);
     if (got == 0 && !std::ferror(file))
@@ -67,12 +67,12 @@ static int read_block(FILE *file, LibraryBlock *block)
     if (file != nullptr)
         std::fclose(file);
     std::printf(format, name);
-    fatal_exit();
+    vsk_fatal_exit();
 }
 
-extern "C" FILE *vsl_open(const char *library_name)
+FILE *voskar::vsl_open(const char *library_name)
 {
-    FILE *file = host_fopen(library_name, "rb");
+    FILE *file = vsk_host_fopen(library_name, "rb");
     if (file == nullptr)
         fail(MSG_VSK01, library_name, nullptr);
     if (read_signature(file) != VSL_OK)
@@ -80,7 +80,7 @@ extern "C" FILE *vsl_open(const char *library_name)
     return file;
 }
 
-extern "C" int vsl_next_block(FILE *file, const char *library_name, LibraryBlock *block)
+int voskar::vsl_next_block(FILE *file, const char *library_name, voskar::LibraryBlock *block)
 {
     switch (read_block(file, block)) {
     case VSL_OK:

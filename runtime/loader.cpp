@@ -3,17 +3,20 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <voskar/params.h>
+
 #include "internal.h"
-#include "library_file.h"
-#include "messages.h"
-#include "params.h"
+#include "library_reader.h"
+#include "runtime_messages.h"
+
+using voskar::LibraryBlock;
 
 static void *allocate(size_t size)
 {
     void *memory = std::calloc(1, size);
     if (memory == nullptr) {
         std::fputs(MSG_VSK06, stdout);
-        fatal_exit();
+        vsk_fatal_exit();
     }
     return memory;
 }
@@ -50,9 +53,9 @@ static void build_definition(const LibraryBlock *block, CommandDef *command)
 extern "C" void load_function(const char *library_name, const char *function_name,
                               CommandDef *command)
 {
-    FILE *file = vsl_open(library_name);
+    FILE *file = voskar::vsl_open(library_name);
     auto *block = static_cast<LibraryBlock *>(allocate(sizeof(LibraryBlock)));
-    while (vsl_next_block(file, library_name, block))
+    while (voskar::vsl_next_block(file, library_name, block))
         if (equal_folded(function_name, block->name)) {
             build_definition(block, command);
             std::free(block);
@@ -62,5 +65,5 @@ extern "C" void load_function(const char *library_name, const char *function_nam
     std::free(block);
     std::fclose(file);
     std::printf(MSG_VSK03, function_name);
-    fatal_exit();
+    vsk_fatal_exit();
 }

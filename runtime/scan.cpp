@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "internal.h"
-#include "messages.h"
+#include "runtime_messages.h"
 
 extern "C" {
 CommandDef *current_command = nullptr;
@@ -20,7 +20,7 @@ extern "C" char *copy_text(const char *text, size_t length, const char *message)
     char *copy = static_cast<char *>(std::malloc(length + 1));
     if (copy == nullptr) {
         std::fputs(message, stdout);
-        fatal_exit();
+        vsk_fatal_exit();
     }
     std::memcpy(copy, text, length);
     copy[length] = '\0';
@@ -74,7 +74,7 @@ extern "C" void assign_parameter(CommandDef *command, const char *text, int posi
         }
     }
     std::printf(MSG_VSK14, text);
-    fatal_exit();
+    vsk_fatal_exit();
 }
 
 // Step 2 for one argument: a positional piece unless it starts with "/",
@@ -111,7 +111,7 @@ static char *read_answer(size_t *length)
     char *line = static_cast<char *>(std::malloc(size));
     if (line == nullptr) {
         std::fputs(MSG_VSK06, stdout);
-        fatal_exit();
+        vsk_fatal_exit();
     }
     int c;
     while ((c = std::getc(stdin)) != EOF && c != '\n') {
@@ -119,7 +119,7 @@ static char *read_answer(size_t *length)
             char *grown = static_cast<char *>(std::realloc(line, size * 2));
             if (grown == nullptr) {
                 std::fputs(MSG_VSK06, stdout);
-                fatal_exit();
+                vsk_fatal_exit();
             }
             line = grown;
             size *= 2;
@@ -158,7 +158,7 @@ static void prompt_missing(CommandDef *command)
             answer = read_answer(&length);
             if (answer == nullptr) {
                 std::printf(MSG_VSK05, label);
-                fatal_exit();
+                vsk_fatal_exit();
             }
             if (length == 0)
                 std::free(answer);
@@ -174,7 +174,7 @@ extern "C" void parse_command_line(const char *function_name, int argc, char **a
     CommandDef *command = current_command;
     if (command == nullptr) {
         std::fputs(MSG_VSK16, stdout);
-        fatal_exit();
+        vsk_fatal_exit();
     }
     set_initial_statuses(command);
     int position = 0;

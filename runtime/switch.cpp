@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "internal.h"
-#include "messages.h"
+#include "runtime_messages.h"
 
 // A record matches when its name begins with the typed name, letters a-z
 // folded; an empty typed name matches every switch.
@@ -26,7 +26,7 @@ extern "C" void resolve_switch(CommandDef *command, const char *token)
         rest += 2;
         if (*rest == '\0') {
             std::fputs(MSG_VSK15, stdout);
-            fatal_exit();
+            vsk_fatal_exit();
         }
     }
     const char *equals = std::strchr(rest, '=');
@@ -42,13 +42,13 @@ extern "C" void resolve_switch(CommandDef *command, const char *token)
             for (char *c = shown; *c; ++c)
                 *c = fold_letter(*c);
             std::printf(MSG_VSK07, shown);
-            fatal_exit();
+            vsk_fatal_exit();
         }
         match = p;
     }
     if (match == nullptr) {
         std::printf(MSG_VSK08, static_cast<int>(typed_length), rest);
-        fatal_exit();
+        vsk_fatal_exit();
     }
 
     unsigned value_mode = match->flags & PF_VALUE;
@@ -63,7 +63,7 @@ extern "C" void resolve_switch(CommandDef *command, const char *token)
         failure = MSG_VSK12;
     if (failure != nullptr) {
         std::printf(failure, match->name);
-        fatal_exit();
+        vsk_fatal_exit();
     }
 
     if (negated) {

@@ -22,7 +22,7 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "params.h"
+#include <voskar/params.h>
 
 /* The parser keeps every copy it makes until the process ends, including
  * copies that a later occurrence of a switch or a later parse replaces, and

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "abbreviation.h"
-#include "library_file.h"
-#include "params.h"
+#include "library_reader.h"
+#include <voskar/params.h>
 
 // The compiler reads a line of at most 131 characters as one line.
 static const size_t LINE_LIMIT = 131;
@@ -140,12 +140,12 @@ int main(int argc, char **argv)
 {
     if (argc != 2) {
         std::fputs("usage: vsldump LIBRARY\n", stdout);
-        fatal_exit();
+        vsk_fatal_exit();
     }
-    FILE *file = vsl_open(argv[1]);
-    static LibraryBlock block;
+    FILE *file = voskar::vsl_open(argv[1]);
+    static voskar::LibraryBlock block;
     std::vector<Function> functions;            // all of it is checked before printing
-    while (vsl_next_block(file, argv[1], &block))
+    while (voskar::vsl_next_block(file, argv[1], &block))
         functions.push_back({block.name, {block.records, block.records + block.count}});
     std::fclose(file);
     for (size_t i = 0; i < functions.size(); ++i) {

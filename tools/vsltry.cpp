@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "params.h"
+#include <voskar/params.h>
 
 static const char *status_name(ParamStatus status)
 {
@@ -16,7 +16,7 @@ int main(int argc, char **argv)
 {
     if (argc < 3) {
         std::fputs("usage: vsltry LIBRARY FUNCTION [ARGUMENT ...]\n", stdout);
-        fatal_exit();
+        vsk_fatal_exit();
     }
     static CommandDef command = {0, nullptr};  // lives as long as the process, like its records
     load_function(argv[1], argv[2], &command);

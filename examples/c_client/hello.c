@@ -5,7 +5,7 @@
 #include <ctype.h>
 #include <stdio.h>
 
-#include "params.h"
+#include <voskar/params.h>
 
 static ParamDef loud = {PF_SWITCH | PF_NEGATABLE, "LOUD", NULL, NULL, NULL, ST_ABSENT, NULL};
 static ParamDef greeting = {PF_SWITCH | VALUE_OPTIONAL | DEFAULT_STRING, "GREETING", NULL,

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "params.h"
+#include <voskar/params.h>
 
 #ifndef COPY_LIBRARY
 #define COPY_LIBRARY "COPY.VSL"

@@ -1,7 +1,7 @@
 // app - loads its compiled function and prints what it was given.
 #include <cstdio>
 
-#include "params.h"
+#include <voskar/params.h>
 
 int main(int argc, char **argv)
 {

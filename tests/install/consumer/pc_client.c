@@ -1,7 +1,7 @@
 /* pc_client - built with cc and pkg-config alone. */
 #include <stdio.h>
 
-#include "params.h"
+#include <voskar/params.h>
 
 static ParamDef file = {PF_REQUIRED, "P1", NULL, NULL, NULL, ST_ABSENT, NULL};
 static CommandDef command = {1, &file};

@@ -1,0 +1,42 @@
+/* voskar/library_file.h - the layout of a library file (.VSL).
+ *
+ * A signature line "VOSKAR file, Version 1.1, <notice>" ended by LF and
+ * 0x1A, then one block per function: a 9-byte name field, a 32-bit
+ * little-endian record count (0 to 100) and that many 150-byte records.
+ * Every integer is little-endian; every text field is NUL-terminated and
+ * padded with zeros, except that a switch name may fill all 16 bytes.
+ */
+#ifndef VOSKAR_LIBRARY_FILE_H
+#define VOSKAR_LIBRARY_FILE_H
+
+#include <stdint.h>
+
+#define VSL_SIGNATURE_PREFIX "VOSKAR file, Version 1.1, "
+#define VSL_SIGNATURE_END 0x1A
+#define VSL_NAME_SIZE 9                 /* a function name: 1 to 8 characters and a NUL */
+#define VSL_COUNT_SIZE 4
+#define VSL_BLOCK_HEAD (VSL_NAME_SIZE + VSL_COUNT_SIZE)
+#define VSL_MAX_RECORDS 100
+
+/* One parameter or switch, 150 bytes as the file stores it. */
+typedef struct LibraryRecord {
+    uint16_t flags;             /* the ParamFlags word */
+    char name[16];
+    char prompt[51];            /* "~" when no prompt was given */
+    char default_text[81];      /* "~" when no default text was given */
+} LibraryRecord;
+
+#if defined(__cplusplus) && __cplusplus >= 201103L
+static_assert(sizeof(LibraryRecord) == 150, "a library record is 150 bytes");
+#elif defined(__STDC_VERSION__) && __STDC_VERSION__ >= 201112L
+_Static_assert(sizeof(LibraryRecord) == 150, "a library record is 150 bytes");
+#endif
+
+/* The field limits, derived from the layout: the longest text a field holds
+ * with its NUL. */
+#define VSL_PROMPT_LIMIT (sizeof(((LibraryRecord *)0)->prompt) - 1)             /* 50 */
+#define VSL_DEFAULT_LIMIT (sizeof(((LibraryRecord *)0)->default_text) - 1)      /* 80 */
+#define VSL_RECORD_NAME_SIZE (sizeof(((LibraryRecord *)0)->name))               /* 16 */
+#define VSL_RECORD_SIZE (sizeof(LibraryRecord))                                 /* 150 */
+
+#endif

@@ -1,0 +1,191 @@
+/* voskar/params.h - command definitions, the command-line parser, the loader
+ * of compiled functions and the host file-name layer.
+ *
+ * A program describes one function's command line as a CommandDef: a counted,
+ * singly linked list of ParamDef records, one per positional parameter
+ * (P1, P2, ...) and per switch. After a parse every record carries a status
+ * and, where the status gives one, a value.
+ *
+ * Two forms of every call: parse_command_line and load_function print a
+ * numbered message and end the process with exit status 1 on any error; the
+ * vsk_ calls do the same work, return the message number and the message
+ * text, and never write or exit.
+ *
+ * Usable from C and C++.
+ */
+#ifndef VOSKAR_PARAMS_H
+#define VOSKAR_PARAMS_H
+
+#include <stddef.h>
+#include <stdint.h>
+#include <stdio.h>
+
+#define VOSKAR_VERSION_MAJOR 1
+#define VOSKAR_VERSION_MINOR 1
+#define VOSKAR_VERSION_PATCH 0
+
+/* VOSKAR_API marks what the runtime exports; everything else is hidden. */
+#if defined(_WIN32) && defined(VOSKAR_SHARED)
+#  if defined(VOSKAR_BUILDING)
+#    define VOSKAR_API __declspec(dllexport)
+#  else
+#    define VOSKAR_API __declspec(dllimport)
+#  endif
+#elif defined(__GNUC__)
+#  define VOSKAR_API __attribute__((visibility("default")))
+#else
+#  define VOSKAR_API
+#endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* The flags word, bit for bit as a library file stores it. */
+typedef uint16_t ParamFlags;
+
+enum {
+    PF_NEGATABLE   = 0x0001, /* a switch may be given in its NO form */
+    PF_VALUE       = 0x0006, /* value mode (two bits): */
+    VALUE_NONE     = 0x0000, /*   the switch takes no value */
+    VALUE_OPTIONAL = 0x0002, /*   it may be given with a value */
+    VALUE_REQUIRED = 0x0004, /*   it must be, unless negated; 0x0006 acts as optional */
+    PF_REQUIRED    = 0x0008, /* a parameter is prompted for when not given */
+    PF_SWITCH      = 0x0010, /* the record is a switch, not a parameter */
+    PF_DEFAULT     = 0x0060, /* default mode (two bits): */
+    DEFAULT_NONE   = 0x0000, /*   no default */
+    DEFAULT_ON     = 0x0020, /*   a switch is on when not given */
+    DEFAULT_STRING = 0x0040  /*   default_text holds the default value */
+};
+
+/* Result of the last parse of a record. */
+typedef int16_t ParamStatus;
+
+enum {
+    ST_ABSENT        = 0, /* not given, no default in effect */
+    ST_DEFAULT_ON    = 1, /* switch not given, on by default */
+    ST_GIVEN         = 2, /* parameter with its text, or switch without value */
+    ST_DEFAULT_VALUE = 3, /* value is default_text itself */
+    ST_GIVEN_VALUE   = 4, /* switch given with a value */
+    ST_NEGATED       = 5  /* switch given in its NO form */
+};
+
+typedef struct ParamDef {
+    ParamFlags flags;
+    char name[16];              /* "P1", "P2", ... or the switch name; may fill all 16 bytes */
+    const char *prompt;         /* null: prompt with "P%d" */
+    const char *default_text;   /* null: no default text */
+    struct ParamDef *next;      /* null ends the list */
+    ParamStatus status;         /* written by the parser */
+    const char *value;          /* written by the parser; see ParamStatus */
+} ParamDef;
+
+typedef struct CommandDef {
+    int16_t count;              /* length of the list; not consulted by the parser */
+    ParamDef *first;            /* null for a function without parameters or switches */
+} CommandDef;
+
+/* ---- The exiting calls ------------------------------------------------ */
+
+/* The definition parse_command_line works on; null at program start. */
+extern VOSKAR_API CommandDef *current_command;
+
+/* Parse argv[1..argc-1] against current_command, prompting on the console;
+ * returns only on success, otherwise prints the message and exits 1.
+ * Its values live as long as the process. */
+VOSKAR_API void parse_command_line(const char *function_name, int argc, char **argv);
+
+/* Load the first function named function_name (letters a-z folded) from the
+ * library file library_name into command; returns only on success,
+ * otherwise prints the message and exits 1. */
+VOSKAR_API void load_function(const char *library_name, const char *function_name,
+                              CommandDef *command);
+
+/* ---- The returning calls ---------------------------------------------- */
+
+/* What a failed call reports: start it as {0, NULL}; a call frees a message
+ * it already holds, so one VskError serves a loop. */
+typedef struct VskError {
+    int code;                   /* 0, or nn of the message ?VSKnn */
+    char *message;              /* the whole message with its line feed, as the
+                                   exiting call prints it; null when code is 0
+                                   or memory for it could not be had */
+} VskError;
+
+/* Frees error->message and sets the code to 0. */
+VOSKAR_API void vsk_error_free(VskError *error);
+
+/* Where answers for missing required parameters come from. */
+typedef struct VskPrompter {
+    /* One answer for the prompt with this label ("File name", "P2"): a heap
+     * string (malloc) without line end, which the runtime takes over, or
+     * null when no answer can be had. An empty answer is asked again. */
+    char *(*ask)(void *context, const char *label);
+    void *context;
+} VskPrompter;
+
+/* A prompter that answers nothing: a missing required parameter is ?VSK05. */
+extern VOSKAR_API const VskPrompter vsk_no_prompts;
+
+/* Parse argv[1..argc-1] against command; prompter null is the console.
+ * Returns 0, or the message number with error filled in (error may be null).
+ * Values are valid until the next vsk_parse or vsk_release of command. */
+VOSKAR_API int vsk_parse(CommandDef *command, int argc, char *const *argv,
+                         const VskPrompter *prompter, VskError *error);
+
+/* Load a function from a library file into *command, overwriting it.
+ * Returns 0, or the message number; on failure *command is unchanged. */
+VOSKAR_API int vsk_load(const char *library_name, const char *function_name,
+                        CommandDef *command, VskError *error);
+
+/* The same over library bytes in memory; library_name is only the name its
+ * messages show. */
+VOSKAR_API int vsk_load_memory(const void *bytes, size_t size, const char *library_name,
+                               const char *function_name, CommandDef *command,
+                               VskError *error);
+
+/* Frees what the runtime allocated for command (loaded records and texts,
+ * parser copies); a loaded command becomes {0, NULL}. Null does nothing. */
+VOSKAR_API void vsk_release(CommandDef *command);
+
+/* The record whose whole name is name (letters a-z folded); null when none. */
+VOSKAR_API ParamDef *vsk_find(const CommandDef *command, const char *name);
+
+/* 1 when a switch is on (default on, given, with a value) or a parameter
+ * has a value (given, default); 0 otherwise and for null. */
+VOSKAR_API int vsk_is_on(const ParamDef *record);
+
+/* The record's value where its status gives one, otherwise null. */
+VOSKAR_API const char *vsk_value(const ParamDef *record);
+
+/* Write a usage text for command into buffer (at most size bytes with the
+ * NUL) and return its whole length, like snprintf. */
+VOSKAR_API int vsk_format_usage(const CommandDef *command, const char *program, char *buffer,
+                                size_t size);
+
+/* ---- File names as users write them ------------------------------------ */
+
+/* The host path for name ("\" for directories, drive dropped, letter case
+ * of existing entries found): a heap string, null when memory fails. */
+VOSKAR_API char *vsk_host_path(const char *name);
+
+/* fopen of vsk_host_path(name); null when it cannot be opened. */
+VOSKAR_API FILE *vsk_host_fopen(const char *name, const char *mode);
+
+/* ---- Internal ---------------------------------------------------------- */
+
+/* The exit path of the exiting calls and of vsdc: exit status 1 through the
+ * normal exit. Internal: a program that wants its own exit path uses the
+ * returning calls. */
+#if defined(__cplusplus) && __cplusplus >= 201103L
+[[noreturn]]
+#elif defined(__GNUC__)
+__attribute__((noreturn))
+#endif
+VOSKAR_API void vsk_fatal_exit(void);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif
