@@ -3,14 +3,16 @@
 #include <voskar/params.h>
 
 #include <dirent.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-// The entry of directory that names component: itself when it exists,
-// otherwise the first folded match in byte order, otherwise null.
-static char *find_entry(const char *directory, const char *component)
+// The entry of directory that folds to component: the first such in byte
+// order, itself when it is there; null when there is none or the directory
+// cannot be read.
+static char *find_folded_entry(const char *directory, const char *component)
 {
     DIR *dir = opendir(directory);
     if (dir == nullptr)
@@ -32,6 +34,22 @@ static char *find_entry(const char *directory, const char *component)
     return best;
 }
 
+// Whether the directory result[0..used) holds an entry named exactly
+// component (a dangling symbolic link counts, as it does in a scan). Builds
+// the path in result's room after used, which the component fits, and
+// leaves result as it was.
+static bool exact_entry_exists(char *result, size_t used, const char *component)
+{
+    struct stat entry;
+    size_t length = std::strlen(component);
+    std::memcpy(result + used, component, length + 1);
+    bool exists = lstat(result, &entry) == 0;
+    result[used] = '\0';
+    return exists;
+}
+
+// Each component is taken as written when its directory holds that exact
+// name, so only a name whose letter case differs costs a directory scan.
 extern "C" char *vsk_host_path(const char *dos_name)
 {
     const char *name = dos_name;
@@ -65,8 +83,9 @@ extern "C" char *vsk_host_path(const char *dos_name)
         work[end] = '\0';
         const char *component = work + at;
         char *entry = nullptr;
-        if (*component && std::strcmp(component, ".") != 0 && std::strcmp(component, "..") != 0)
-            entry = find_entry(used == 0 ? "." : result, component);
+        if (*component && std::strcmp(component, ".") != 0 && std::strcmp(component, "..") != 0 &&
+            !exact_entry_exists(result, used, component))
+            entry = find_folded_entry(used == 0 ? "." : result, component);
         const char *chosen = entry ? entry : component;
         std::memcpy(result + used, chosen, std::strlen(chosen));
         used += std::strlen(chosen);
