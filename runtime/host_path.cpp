@@ -1,6 +1,7 @@
 // host_path.cpp - the one place where a DOS name turns into a host path.
-#include "internal.h"
 #include <voskar/params.h>
+
+#include "letter_case.h"
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -24,7 +25,7 @@ static char *find_folded_entry(const char *directory, const char *component)
             best = strdup(component);
             break;
         }
-        if (equal_folded(entry->d_name, component) &&
+        if (voskar::equal_folded(entry->d_name, component) &&
             (best == nullptr || std::strcmp(entry->d_name, best) < 0)) {
             std::free(best);
             best = strdup(entry->d_name);

@@ -4,18 +4,42 @@
 #define VOSKAR_LIBRARY_READER_H
 
 #include <stddef.h>
+#include <stdint.h>
 #include <stdio.h>
 
 #include <voskar/library_file.h>
 
 namespace voskar {
 
-/* One function block as read from a file. */
+/* One function block as read from a library. */
 struct LibraryBlock {
     char name[VSL_NAME_SIZE];
     uint32_t count;
     LibraryRecord records[VSL_MAX_RECORDS];
 };
+
+/* Where library bytes come from: an open file, or bytes in memory. */
+struct LibrarySource {
+    FILE *file;                 /* null: the bytes below */
+    const unsigned char *bytes;
+    size_t size, at;
+};
+
+enum ReadResult {
+    VSL_OK,                     /* read and checked */
+    VSL_END,                    /* the library ends cleanly here */
+    VSL_UNREADABLE,             /* not a library, or a read error: ?VSK02 */
+    VSL_DAMAGED                 /* cut short or a field out of bounds: ?VSK04 */
+};
+
+/* "VOSKAR file, Version 1.1, ", a notice, LF right before the first 0x1A;
+ * leaves the source at the first block. */
+ReadResult read_signature(LibrarySource *source);
+
+/* The next block: a name with its NUL, a count of 0 to 100, whole records
+ * whose texts end in their fields (a record name may fill its 16 bytes)
+ * and whose flags use bits 0 to 6 only. */
+ReadResult read_block(LibrarySource *source, LibraryBlock *block);
 
 /* Open library_name (through the host file-name layer) and check its
  * signature, leaving the file at its first block. On failure writes

@@ -10,23 +10,6 @@ extern "C" {
 CommandDef *current_command = nullptr;
 }
 
-extern "C" size_t record_name_length(const char *name)
-{
-    return strnlen(name, sizeof(ParamDef::name));
-}
-
-extern "C" char *copy_text(const char *text, size_t length, const char *message)
-{
-    char *copy = static_cast<char *>(std::malloc(length + 1));
-    if (copy == nullptr) {
-        std::fputs(message, stdout);
-        vsk_fatal_exit();
-    }
-    std::memcpy(copy, text, length);
-    copy[length] = '\0';
-    return copy;
-}
-
 // Step 1: every record's status from its declared default mode.
 static void set_initial_statuses(CommandDef *command)
 {
@@ -55,93 +38,69 @@ static void set_initial_statuses(CommandDef *command)
     }
 }
 
+// Whether a record name is exactly "P<position>".
+static bool names_position(const char *name, int position)
+{
+    char digits[12];
+    int n = 0;
+    for (unsigned v = static_cast<unsigned>(position); v != 0 || n == 0; v /= 10)
+        digits[n++] = static_cast<char>('0' + v % 10);
+    if (name[0] != 'P' || static_cast<size_t>(n) + 1 != voskar::record_name_length(name))
+        return false;
+    for (int i = 0; i < n; ++i)
+        if (name[1 + i] != digits[n - 1 - i])
+            return false;
+    return true;
+}
+
 // "-" (or an empty argument) uses up its position and assigns nothing, at
 // the first parameter record already; other texts go to the record "P<n>".
-extern "C" void assign_parameter(CommandDef *command, const char *text, int position)
+int voskar::assign_parameter(Parse *parse, const char *text, size_t length, int position)
 {
-    char position_name[16];
-    std::snprintf(position_name, sizeof position_name, "P%d", position);
-    for (ParamDef *p = command->first; p != nullptr; p = p->next) {
+    for (ParamDef *p = parse->command->first; p != nullptr; p = p->next) {
         if (p->flags & PF_SWITCH)
             continue;
-        if (text[0] == '\0' || std::strcmp(text, "-") == 0)
-            return;
-        if (std::strlen(position_name) == record_name_length(p->name) &&
-            std::memcmp(p->name, position_name, std::strlen(position_name)) == 0) {
-            p->value = copy_text(text, std::strlen(text), MSG_VSK06);
+        if (length == 0 || (length == 1 && text[0] == '-'))
+            return 0;
+        if (names_position(p->name, position)) {
+            char *copy = hold_text(parse->command, parse->values, text, length);
+            if (copy == nullptr)
+                return fail(parse->error, 6, MSG_VSK06);
+            p->value = copy;
             p->status = ST_GIVEN;
-            return;
+            return 0;
         }
     }
-    std::printf(MSG_VSK14, text);
-    vsk_fatal_exit();
+    return fail(parse->error, 14, MSG_VSK14, static_cast<int>(length), text);
 }
 
 // Step 2 for one argument: a positional piece unless it starts with "/",
 // then one switch token per further run of characters other than "/".
-static void scan_argument(CommandDef *command, const char *argument, int *position)
+static int scan_argument(voskar::Parse *parse, const char *argument, int *position)
 {
-    size_t length = std::strlen(argument);
-    char *work = copy_text(argument, length, MSG_VSK06);   // split in place, token by token
-    size_t at = 0;
-    if (argument[0] != '/') {
-        size_t end = std::strcspn(work, "/");
-        work[end] = '\0';
-        ++*position;
-        assign_parameter(command, work, *position);
-        at = end < length ? end + 1 : end;
+    const char *at = argument;
+    if (*at != '/') {
+        size_t end = std::strcspn(at, "/");
+        if (int code = voskar::assign_parameter(parse, at, end, ++*position))
+            return code;
+        at += end;
     }
-    while (at < length) {
-        at += std::strspn(work + at, "/");
-        if (at == length)
-            break;
-        size_t end = at + std::strcspn(work + at, "/");
-        work[end] = '\0';
-        resolve_switch(command, work + at);
-        at = end < length ? end + 1 : end;
+    for (;;) {
+        at += std::strspn(at, "/");
+        if (*at == '\0')
+            return 0;
+        size_t end = std::strcspn(at, "/");
+        if (int code = voskar::resolve_switch(parse, at, end))
+            return code;
+        at += end;
     }
-    std::free(work);
-}
-
-// Read one answer line: LF or CR LF ends it, a last line without one counts.
-// Returns null at end of input or on a read error before any character.
-static char *read_answer(size_t *length)
-{
-    size_t size = 80, used = 0;
-    char *line = static_cast<char *>(std::malloc(size));
-    if (line == nullptr) {
-        std::fputs(MSG_VSK06, stdout);
-        vsk_fatal_exit();
-    }
-    int c;
-    while ((c = std::getc(stdin)) != EOF && c != '\n') {
-        if (used + 1 >= size) {
-            char *grown = static_cast<char *>(std::realloc(line, size * 2));
-            if (grown == nullptr) {
-                std::fputs(MSG_VSK06, stdout);
-                vsk_fatal_exit();
-            }
-            line = grown;
-            size *= 2;
-        }
-        line[used++] = static_cast<char>(c);
-    }
-    if (c == EOF && (used == 0 || std::ferror(stdin))) {
-        std::free(line);
-        return nullptr;
-    }
-    if (c == '\n' && used > 0 && line[used - 1] == '\r')
-        --used;
-    line[used] = '\0';
-    *length = std::strlen(line);                // the text ends at a NUL it holds
-    return line;
 }
 
 // Step 3: ask for every required parameter still absent, in list order.
-static void prompt_missing(CommandDef *command)
+static int prompt_missing(voskar::Parse *parse)
 {
     int position = 0;
-    for (ParamDef *p = command->first; p != nullptr; p = p->next) {
+    for (ParamDef *p = parse->command->first; p != nullptr; p = p->next) {
         if (p->flags & PF_SWITCH)
             continue;
         ++position;
@@ -150,35 +109,99 @@ static void prompt_missing(CommandDef *command)
         char position_name[16];
         std::snprintf(position_name, sizeof position_name, "P%d", position);
         const char *label = p->prompt != nullptr ? p->prompt : position_name;
-        char *answer;
-        size_t length = 0;
+        char *answer = nullptr;
         do {
-            std::printf(PROMPT_FORMAT, label);
-            std::fflush(stdout);
-            answer = read_answer(&length);
-            if (answer == nullptr) {
-                std::printf(MSG_VSK05, label);
-                vsk_fatal_exit();
-            }
-            if (length == 0)
-                std::free(answer);
-        } while (length == 0);
-        p->value = answer;
+            std::free(answer);
+            answer = parse->prompter->ask(parse->prompter->context, label);
+            if (answer == nullptr && parse->out_of_memory)
+                return voskar::fail(parse->error, 6, MSG_VSK06);
+            if (answer == nullptr)
+                return voskar::fail(parse->error, 5, MSG_VSK05, label);
+        } while (answer[0] == '\0');
+        char *copy = voskar::hold_text(parse->command, parse->values, answer, std::strlen(answer));
+        std::free(answer);
+        if (copy == nullptr)
+            return voskar::fail(parse->error, 6, MSG_VSK06);
+        p->value = copy;
         p->status = ST_GIVEN;
     }
+    return 0;
+}
+
+// The console: "_label: " on standard output, shown before one line of
+// standard input is read; LF or CR LF ends it, a last line without one
+// counts. Null at end of input or on a read error before any character,
+// and without memory (then *out_of_memory is set).
+static char *ask_console(void *out_of_memory, const char *label)
+{
+    std::printf(PROMPT_FORMAT, label);
+    std::fflush(stdout);
+    size_t size = 80, used = 0;
+    char *line = static_cast<char *>(std::malloc(size));
+    int c = EOF;
+    while (line != nullptr && (c = std::getc(stdin)) != EOF && c != '\n') {
+        if (used + 1 >= size) {
+            char *grown = static_cast<char *>(std::realloc(line, size * 2));
+            if (grown == nullptr)
+                std::free(line);
+            line = grown;
+            size *= 2;
+        }
+        if (line != nullptr)
+            line[used++] = static_cast<char>(c);
+    }
+    if (line == nullptr) {
+        *static_cast<bool *>(out_of_memory) = true;
+        return nullptr;
+    }
+    if (c == EOF && (used == 0 || std::ferror(stdin))) {
+        std::free(line);
+        return nullptr;
+    }
+    if (c == '\n' && used > 0 && line[used - 1] == '\r')
+        --used;
+    line[used] = '\0';
+    return line;
+}
+
+static char *ask_nothing(void *, const char *)
+{
+    return nullptr;
+}
+
+extern "C" const VskPrompter vsk_no_prompts = {ask_nothing, nullptr};
+
+// The three steps over one command; values held as kind.
+static int parse(CommandDef *command, int argc, char *const *argv, const VskPrompter *prompter,
+                 voskar::Holding values, VskError *error)
+{
+    vsk_error_free(error);
+    if (command == nullptr)
+        return voskar::fail(error, 16, MSG_VSK16);
+    if (values == voskar::HOLD_VALUE)
+        voskar::drop_all(command, voskar::HOLD_VALUE);   // the last parse's values
+    voskar::Parse p = {command, prompter, values, error, false};
+    VskPrompter console = {ask_console, &p.out_of_memory};
+    if (prompter == nullptr)
+        p.prompter = &console;
+    set_initial_statuses(command);
+    int position = 0;
+    for (int i = 1; i < argc; ++i)
+        if (int code = scan_argument(&p, argv[i], &position))
+            return code;
+    return prompt_missing(&p);
+}
+
+extern "C" int vsk_parse(CommandDef *command, int argc, char *const *argv,
+                         const VskPrompter *prompter, VskError *error)
+{
+    return parse(command, argc, argv, prompter, voskar::HOLD_VALUE, error);
 }
 
 extern "C" void parse_command_line(const char *function_name, int argc, char **argv)
 {
     (void)function_name;                        // the scan always works on current_command
-    CommandDef *command = current_command;
-    if (command == nullptr) {
-        std::fputs(MSG_VSK16, stdout);
-        vsk_fatal_exit();
-    }
-    set_initial_statuses(command);
-    int position = 0;
-    for (int i = 1; i < argc; ++i)
-        scan_argument(command, argv[i], &position);
-    prompt_missing(command);
+    VskError error = {0, nullptr};
+    if (parse(current_command, argc, argv, nullptr, voskar::HOLD_KEPT, &error) != 0)
+        voskar::exit_with(&error);
 }

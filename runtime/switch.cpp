@@ -1,76 +1,105 @@
 // switch.cpp - switch resolution: NO form, "=value", unambiguous prefixes.
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 #include "internal.h"
 #include "runtime_messages.h"
 
+// A leading "NO" (either case) negates; the typed name runs to the first "=".
+bool voskar::read_switch_token(const char *token, size_t length, SwitchToken *out)
+{
+    out->negated = length >= 2 && fold_letter(token[0]) == 'N' && fold_letter(token[1]) == 'O';
+    if (out->negated) {
+        token += 2;
+        length -= 2;
+        if (length == 0)
+            return false;
+    }
+    const char *equals = static_cast<const char *>(std::memchr(token, '=', length));
+    out->typed = token;
+    out->has_value = equals != nullptr;
+    out->typed_length = out->has_value ? static_cast<size_t>(equals - token) : length;
+    out->value = out->has_value ? equals + 1 : nullptr;
+    out->value_length = out->has_value ? length - out->typed_length - 1 : 0;
+    return true;
+}
+
 // A record matches when its name begins with the typed name, letters a-z
-// folded; an empty typed name matches every switch.
+// folded; a longer typed name never matches, an empty one matches all.
 static bool abbreviates(const char *typed, size_t length, const ParamDef *p)
 {
-    if (length > record_name_length(p->name))
+    if (length > sizeof p->name)
         return false;
     for (size_t i = 0; i < length; ++i)
-        if (fold_letter(typed[i]) != fold_letter(p->name[i]))
+        if (p->name[i] == '\0' || voskar::fold_letter(typed[i]) != voskar::fold_letter(p->name[i]))
             return false;
     return true;
 }
 
-extern "C" void resolve_switch(CommandDef *command, const char *token)
+voskar::Match voskar::match_switch(const CommandDef *command, const char *typed, size_t length,
+                                   ParamDef **match)
 {
-    const char *rest = token;
-    bool negated = fold_letter(rest[0]) == 'N' && fold_letter(rest[1]) == 'O';
-    if (negated) {
-        rest += 2;
-        if (*rest == '\0') {
-            std::fputs(MSG_VSK15, stdout);
-            vsk_fatal_exit();
-        }
-    }
-    const char *equals = std::strchr(rest, '=');
-    bool has_value = equals != nullptr;
-    size_t typed_length = has_value ? static_cast<size_t>(equals - rest) : std::strlen(rest);
-
-    ParamDef *match = nullptr;
+    *match = nullptr;
     for (ParamDef *p = command->first; p != nullptr; p = p->next) {
-        if (!(p->flags & PF_SWITCH) || !abbreviates(rest, typed_length, p))
+        if (!(p->flags & PF_SWITCH) || !abbreviates(typed, length, p))
             continue;
-        if (match != nullptr) {
-            char *shown = copy_text(rest, typed_length, MSG_VSK13);
-            for (char *c = shown; *c; ++c)
-                *c = fold_letter(*c);
-            std::printf(MSG_VSK07, shown);
-            vsk_fatal_exit();
-        }
-        match = p;
+        if (*match != nullptr)
+            return MATCH_AMBIGUOUS;
+        *match = p;
     }
-    if (match == nullptr) {
-        std::printf(MSG_VSK08, static_cast<int>(typed_length), rest);
-        vsk_fatal_exit();
-    }
+    return *match != nullptr ? MATCH_ONE : MATCH_NONE;
+}
 
+// The first check that the matched record refuses, or 0.
+static int refusal(const ParamDef *match, const voskar::SwitchToken &t, const char **format)
+{
     unsigned value_mode = match->flags & PF_VALUE;
-    const char *failure = nullptr;
-    if (has_value && negated)
-        failure = MSG_VSK09;
-    else if (has_value && value_mode == VALUE_NONE)
-        failure = MSG_VSK10;
-    else if (negated && !(match->flags & PF_NEGATABLE))
-        failure = MSG_VSK11;
-    else if (!has_value && value_mode == VALUE_REQUIRED && !negated)
-        failure = MSG_VSK12;
-    if (failure != nullptr) {
-        std::printf(failure, match->name);
-        vsk_fatal_exit();
-    }
+    if (t.has_value && t.negated)
+        return *format = MSG_VSK09, 9;
+    if (t.has_value && value_mode == VALUE_NONE)
+        return *format = MSG_VSK10, 10;
+    if (t.negated && !(match->flags & PF_NEGATABLE))
+        return *format = MSG_VSK11, 11;
+    if (!t.has_value && value_mode == VALUE_REQUIRED && !t.negated)
+        return *format = MSG_VSK12, 12;
+    return 0;
+}
 
-    if (negated) {
+int voskar::resolve_switch(Parse *parse, const char *token, size_t length)
+{
+    SwitchToken t;
+    if (!read_switch_token(token, length, &t))
+        return fail(parse->error, 15, MSG_VSK15);
+    ParamDef *match;
+    switch (match_switch(parse->command, t.typed, t.typed_length, &match)) {
+    case MATCH_AMBIGUOUS: {
+        int code = fail(parse->error, 7, MSG_VSK07, static_cast<int>(t.typed_length), t.typed);
+        if (parse->error != nullptr && parse->error->message != nullptr)
+            for (size_t i = 0; i < t.typed_length; ++i) {   // the typed name in capitals
+                char *c = parse->error->message + MSG_VSK07_NAME_AT + i;
+                *c = fold_letter(*c);
+            }
+        return code;
+    }
+    case MATCH_NONE:
+        return fail(parse->error, 8, MSG_VSK08, static_cast<int>(t.typed_length), t.typed);
+    case MATCH_ONE:
+        break;
+    }
+    const char *format;
+    if (int code = refusal(match, t, &format))
+        return fail(parse->error, code, format, static_cast<int>(record_name_length(match->name)),
+                    match->name);
+
+    if (t.negated) {
         match->status = ST_NEGATED;
         match->value = nullptr;
-    } else if (has_value) {
-        match->value = copy_text(equals + 1, std::strlen(equals + 1), MSG_VSK13);
+    } else if (t.has_value) {
+        char *copy = hold_text(parse->command, parse->values, t.value, t.value_length);
+        if (copy == nullptr)
+            return fail(parse->error, 13, MSG_VSK13);
+        if (parse->values == HOLD_VALUE)
+            drop(parse->command, match->value);  // replaced within this parse
+        match->value = copy;
         match->status = ST_GIVEN_VALUE;
     } else if ((match->flags & PF_DEFAULT) == DEFAULT_STRING) {
         match->status = ST_DEFAULT_VALUE;
@@ -78,4 +107,5 @@ extern "C" void resolve_switch(CommandDef *command, const char *token)
     } else {
         match->status = ST_GIVEN;               // value is left as it was
     }
+    return 0;
 }
