@@ -1,7 +1,9 @@
-// compiler.h - what the parts of the definition compiler share.
+// compiler.h - what the parts of the definition compiler share: its limits,
+// its run state and the routines that compile lines into a library.
 #ifndef VOSKAR_COMPILER_H
 #define VOSKAR_COMPILER_H
 
+#include <cstddef>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -10,19 +12,77 @@
 #include <voskar/library_file.h>
 #include <voskar/params.h>
 
-// The state of one compilation: the function being compiled.
+// Limits of the source text. One read of the source takes at most
+// LINE_LIMIT characters, its line feed included; the buffer adds the NUL.
+inline constexpr size_t LINE_LIMIT = 131;
+inline constexpr size_t LINE_BUFFER = LINE_LIMIT + 1;
+// A switch name passes the length test with one character more than its
+// record field holds; such a name is stored without its NUL.
+inline constexpr size_t SWITCH_NAME_LIMIT = VSL_RECORD_NAME_SIZE + 1;
+// The longest prompt and default texts, as the record's fields hold them.
+inline constexpr size_t PROMPT_LIMIT = VSL_PROMPT_LIMIT;
+inline constexpr size_t DEFAULT_LIMIT = VSL_DEFAULT_LIMIT;
+
+// The compiler's one letter fold: a-z raised, every other byte unchanged.
+// (The runtime folds the same way for the names it matches.)
+inline char fold_letter(char c)
+{
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+// The state of one compilation: the function being compiled, which owns
+// its records until its block is written.
 struct FunctionBlock {
     long open_count = 0;                        // 0 while no function is open
     char name[VSL_NAME_SIZE] = {};              // open function, or last one opened
-    LibraryRecord *records[VSL_MAX_RECORDS] = {};
+    LibraryRecord records[VSL_MAX_RECORDS];     // slots 0 to record_count - 1 in use
     int record_count = 0;                       // records since the last header
     long error_count = 0;                       // counted errors since the last header
     bool switches_seen = false;                 // no more parameter lines
 };
 
-// The compiler's own command line (driver.cpp).
-extern CommandDef compiler_command;
-extern ParamDef compiler_verbose;
+// Where the library's bytes go: a file, an in-memory buffer, or nowhere
+// (both null: /NOOUTPUT). Write failures of the file show in its ferror.
+struct LibraryOutput {
+    FILE *file = nullptr;
+    std::string *bytes = nullptr;
+};
+
+// How a diagnostic weighs: printed only, counted in the function's
+// error_count, or fatal (the compilation stops after it).
+enum DiagnosticWeight { DIAG_PLAIN, DIAG_COUNTED, DIAG_FATAL };
+
+// Where diagnostics go: printed to standard output, or (silent) only
+// counted, with the first one's text and line kept.
+struct Diagnostics {
+    bool silent = false;
+    long counted = 0;           // counted errors of the whole run
+    bool fatal = false;         // a fatal diagnostic was reported
+    bool any = false;           // any diagnostic was reported
+    std::string first;          // silent: the text of the first diagnostic
+    long first_line = 0;        // silent: the line number when it was reported
+};
+
+// One run of the compiler over one source.
+struct CompileRun {
+    FunctionBlock block;
+    long line = 0;              // number of the line being compiled; never wraps
+    LibraryOutput library;
+    Diagnostics diagnostics;
+    FILE *listing = nullptr;    // listing and summaries (/VERBOSE), or none
+};
+
+// What a line or keyword handler tells its caller: go on; refused with a
+// counted message (a keyword so refused ends its line); or fatal: the run
+// stops, and nothing more is compiled or written for the open function.
+enum LineResult { LN_GO_ON, LN_REFUSED, LN_FATAL };
+
+// The one door for every diagnostic: prints format with its arguments to
+// standard output (or, silent, keeps the first text); a counted one adds one
+// to the function's error_count and the run's count, a fatal one marks the
+// run. Returns LN_GO_ON, LN_REFUSED or LN_FATAL for the three weights.
+[[gnu::format(printf, 3, 4)]] LineResult report(CompileRun &run, DiagnosticWeight weight,
+                                                const char *format, ...);
 
 // File names (file_name.cpp).
 struct FileNameParts {
@@ -40,24 +100,31 @@ std::vector<std::string_view> split_fields(std::string_view text);
 Keyword keyword_of(std::string_view field);
 KeywordResult read_keyword_string(std::string_view field, char *destination, size_t limit);
 void copy_until(char *destination, std::string_view source, char stop);
-inline constexpr size_t PROMPT_LIMIT = 50;
-inline constexpr size_t DEFAULT_LIMIT = 80;
+
+// One line as read from the source (compile_core.cpp): numbered, listed,
+// normalized and dispatched on its first character.
+LineResult compile_source_line(CompileRun &run, char *text);
+// The end of the input: the open function's block is written.
+void finish_compilation(CompileRun &run);
 
 // Header, parameter and switch lines (function_block.cpp, switch_line.cpp).
-void compile_header_line(FunctionBlock &block, const char *text, long line, FILE *library);
-void compile_parameter_line(FunctionBlock &block, const char *text, long line);
-void compile_switch_line(FunctionBlock &block, const char *text, long line);
-LibraryRecord *add_record(FunctionBlock &block, long line);
-bool refuse(FunctionBlock &block, const char *format, long line);
-bool report_keyword(KeywordResult result, bool prompt, FunctionBlock &block, long line);
-void syntax_error(FunctionBlock &block, std::string_view text, long line);
+// Each reads the text after its line's first character.
+LineResult compile_header_line(CompileRun &run, const char *text);
+LineResult compile_parameter_line(CompileRun &run, const char *text);
+LineResult compile_switch_line(CompileRun &run, const char *text);
+// A new zeroed record in the next slot; null after the fatal message that
+// a 101st record draws.
+LibraryRecord *add_record(CompileRun &run);
+// The counted message for a failed PROMPT (prompt) or DEFAULT keyword string.
+LineResult report_keyword(CompileRun &run, KeywordResult result, bool prompt);
+// A line or field of no known kind: counted; the line goes on.
+void syntax_error(CompileRun &run, std::string_view text);
 
-// The library file (library_writer.cpp); a null library writes nothing.
-void write_library_signature(FILE *library);
-void write_function_block(const char *name, int record_count, LibraryRecord **records,
-                          FILE *library, long error_count);
-
-// A fatal message with a line number, then the way out.
-[[noreturn]] void fatal_at(const char *format, long line);
+// The library file (library_writer.cpp).
+void write_library_signature(LibraryOutput &library);
+void write_function_block(const char *name, int record_count, const LibraryRecord *records,
+                          LibraryOutput &library, long error_count, FILE *listing);
+// write_function_block for the run's open function.
+void write_open_function(CompileRun &run);
 
 #endif

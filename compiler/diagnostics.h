@@ -1,4 +1,4 @@
-// messages.h - every message of the definition compiler, in one place.
+// diagnostics.h - every message of the definition compiler, in one place.
 // Line numbers and counts are longs: they never wrap.
 #ifndef VOSKAR_COMPILER_MESSAGES_H
 #define VOSKAR_COMPILER_MESSAGES_H
@@ -45,6 +45,9 @@
 #define MSG_REPEATED_VALUE      "?Repeated VALUE keyword at line %ld\n"
 #define MSG_REQUIRED_WITH_TEXT  "?REQUIRED keyword cannot apply with default value, line %ld\n"
 #define MSG_REQUIRED_NEEDS_VALUE "?REQUIRED keyword applies to switches with values, line %ld\n"
+
+// on standard error, when standard output lost text or was closed at start
+#define MSG_OUTPUT_LOST         "vsdc: cannot write standard output\n"
 
 // summaries
 #define SUMMARY_COMPILED        "\nCompiled %s with %d parameters/switches\n"

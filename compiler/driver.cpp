@@ -1,28 +1,27 @@
 // driver.cpp - vsdc: compiles a definition source (.VSD) into a library (.VSL).
-#include <sys/stat.h>
-
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
+#include <memory>
 #include <string>
 
 #include "compiler.h"
 #include "diagnostics.h"
+#include "library_file_ops.h"
+#include "line_reader.h"
 
 // vsdc [/OUTPUT=library | /NOOUTPUT] [/VERBOSE | /NOVERBOSE] source
 static ParamDef compiler_output = {PF_SWITCH | VALUE_REQUIRED | PF_NEGATABLE, "OUTPUT",
                                    nullptr, nullptr, nullptr, ST_ABSENT, nullptr};
 static ParamDef compiler_file = {PF_REQUIRED, "P1", "Filename", nullptr, nullptr, ST_ABSENT,
                                  nullptr};
-ParamDef compiler_verbose = {PF_SWITCH | PF_NEGATABLE, "VERBOSE", nullptr, nullptr, nullptr,
-                             ST_ABSENT, nullptr};
+static ParamDef compiler_verbose = {PF_SWITCH | PF_NEGATABLE, "VERBOSE", nullptr, nullptr,
+                                    nullptr, ST_ABSENT, nullptr};
 CommandDef compiler_command = {3, &compiler_output};
 
 static std::string upper_case(std::string name)
 {
     for (char &c : name)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
+        c = fold_letter(c);
     return name;
 }
 
@@ -54,108 +53,115 @@ static std::string library_name(const std::string &source_base)
     return upper_case(join_file_name(parts));
 }
 
-// Whether the library name denotes the open source file itself.
-static bool replaces_source(FILE *source, const std::string &library)
-{
-    struct stat source_stat, library_stat;
-    char *path = vsk_host_path(library.c_str());
-    bool same = path != nullptr && fstat(fileno(source), &source_stat) == 0 &&
-                stat(path, &library_stat) == 0 && source_stat.st_dev == library_stat.st_dev &&
-                source_stat.st_ino == library_stat.st_ino;
-    std::free(path);
-    return same;
-}
-
-// Dispatch one normalized line on its first character.
-static void compile_line(FunctionBlock &block, char *text, long line, FILE *library)
-{
-    switch (text[0]) {
-    case ':':
-        compile_header_line(block, text + 1, line, library);
-        break;
-    case '$':
-        compile_parameter_line(block, text + 1, line);
-        break;
-    case '/':
-        compile_switch_line(block, text + 1, line);
-        break;
-    default:
-        syntax_error(block, text, line);
-        break;
-    }
-}
-
-int main(int argc, char **argv)
+// The command line, parsed by the runtime against compiler_command; a
+// refused one has ended the process.
+static void parse_compiler_command(int argc, char **argv)
 {
     compiler_output.next = &compiler_file;      // OUTPUT, P1, VERBOSE
     compiler_file.next = &compiler_verbose;
     current_command = &compiler_command;
     std::fputs(SIGN_ON, stderr);
     parse_command_line("", argc, argv);
+}
 
-    std::string base;
-    std::string source_text = source_name(compiler_file.value, base);
-    const char *source_dos = source_text.c_str();
-    FILE *source = vsk_host_fopen(source_dos, "rb");
+// The source, open and readable; null after its fatal message. A source
+// that cannot be read at all (a directory, say) is reported before the
+// library is created, so that no library is lost to it.
+static FILE *open_source(CompileRun &run, const std::string &name)
+{
+    FILE *source = vsk_host_fopen(name.c_str(), "rb");
     if (source == nullptr) {
-        std::printf(MSG_FILE_NOT_FOUND, source_dos);
-        vsk_fatal_exit();
+        report(run, DIAG_FATAL, MSG_FILE_NOT_FOUND, name.c_str());
+        return nullptr;
     }
-
-    // A source that cannot be read at all (a directory, say) is reported
-    // before the library is created, so that no library is lost to it.
     int first = std::getc(source);
     if (std::ferror(source)) {
-        std::printf(MSG_READ_ERROR, source_dos);
-        vsk_fatal_exit();
+        report(run, DIAG_FATAL, MSG_READ_ERROR, name.c_str());
+        std::fclose(source);
+        return nullptr;
     }
     if (first != EOF)
         std::ungetc(first, source);
+    return source;
+}
 
-    FILE *library = nullptr;                    // none with /NOOUTPUT: check only
-    if (compiler_output.status != ST_NEGATED) {
-        std::string library_text = library_name(base);
-        if (replaces_source(source, library_text)) {
-            std::printf(MSG_REPLACES_SOURCE, library_text.c_str());
-            vsk_fatal_exit();
-        }
-        library = vsk_host_fopen(library_text.c_str(), "wb");
-        if (library == nullptr) {
-            std::printf(MSG_NOT_CREATED, library_text.c_str());
-            std::fclose(source);
-            vsk_fatal_exit();
-        }
-        write_library_signature(library);
+// The library, created with its signature written; false after the fatal
+// message. The name is refused when it denotes the source itself.
+static bool open_library(CompileRun &run, LibraryFile &library, FILE *source,
+                         const std::string &name)
+{
+    char *path = vsk_host_path(name.c_str());
+    bool replaces = path != nullptr && is_same_file(source, path);
+    bool created = !replaces && path != nullptr && create_library(library, path);
+    std::free(path);
+    if (replaces) {
+        report(run, DIAG_FATAL, MSG_REPLACES_SOURCE, name.c_str());
+        return false;
     }
+    if (!created) {
+        report(run, DIAG_FATAL, MSG_NOT_CREATED, name.c_str());
+        return false;
+    }
+    run.library.file = library.file;
+    write_library_signature(run.library);
+    return true;
+}
 
-    FunctionBlock block;
-    char buffer[132];                           // 131 characters, the line feed included
-    long line = 0;
-    while (std::fgets(buffer, sizeof buffer, source) != nullptr) {
-        if (std::ferror(source))
-            break;
-        ++line;
-        size_t length = std::strlen(buffer);    // the text ends at its first NUL
-        if (length > 0 && buffer[length - 1] == '\n')
-            buffer[length - 1] = '\0';
-        if (compiler_verbose.status == ST_GIVEN)
-            std::printf(LISTING_LINE, line, buffer);
-        normalize_line(buffer);
-        if (buffer[0] != '\0')
-            compile_line(block, buffer, line, library);
+// Every line of the source through the compiler; false when the run ended
+// with a fatal message, a read error's included.
+static bool compile_file(CompileRun &run, FILE *source, const std::string &name)
+{
+    auto reader = std::make_unique<LineReader>();
+    read_from_file(*reader, source);
+    char line[LINE_BUFFER];
+    while (read_source_line(*reader, line))
+        if (compile_source_line(run, line) == LN_FATAL)
+            return false;
+    if (reader->failed) {
+        report(run, DIAG_FATAL, MSG_READ_ERROR, name.c_str());
+        return false;
     }
-    if (std::ferror(source)) {
-        std::printf(MSG_READ_ERROR, source_dos);
-        vsk_fatal_exit();
-    }
-    std::fclose(source);
-    if (block.open_count != 0)
-        write_function_block(block.name, block.record_count, block.records, library,
-                             block.error_count);
-    if (library != nullptr) {
-        bool lost = std::ferror(library) != 0;  // a write failed earlier in the run
-        if (std::fclose(library) != 0 || lost)
-            return -1;
+    finish_compilation(run);
+    return true;
+}
+
+// The exit status of a completed run: 0, or -1 when the library lost bytes
+// or could not be closed; 1 when standard output lost any of its text.
+static int completed_status(bool library_kept, bool output_open)
+{
+    if (!library_kept)
+        return -1;
+    if (std::fflush(stdout) != 0 || std::ferror(stdout) || !output_open) {
+        std::fputs(MSG_OUTPUT_LOST, stderr);
+        return 1;
     }
     return 0;
+}
+
+int main(int argc, char **argv)
+{
+    bool output_open = open_standard_descriptors();
+    parse_compiler_command(argc, argv);
+    auto run = std::make_unique<CompileRun>();
+    if (compiler_verbose.status == ST_GIVEN)
+        run->listing = stdout;
+
+    std::string base;
+    std::string source_text = source_name(compiler_file.value, base);
+    FILE *source = open_source(*run, source_text);
+    if (source == nullptr)
+        vsk_fatal_exit();
+    LibraryFile library;                        // none with /NOOUTPUT: check only
+    if (compiler_output.status != ST_NEGATED &&
+        !open_library(*run, library, source, library_name(base))) {
+        std::fclose(source);
+        vsk_fatal_exit();
+    }
+
+    bool completed = compile_file(*run, source, source_text);
+    std::fclose(source);
+    bool library_kept = library.file == nullptr || close_library(library);
+    if (!completed)
+        vsk_fatal_exit();
+    return completed_status(library_kept, output_open);
 }

@@ -1,5 +1,6 @@
 // file_name.cpp - DOS file names: drive, directory, 8.3 base name, extension.
-// The host has no 80- or 65-character limit, so the directory is kept whole.
+// The host lifts the DOS limits on a whole name and on its directory, so the
+// directory is kept whole.
 #include "compiler.h"
 
 #include <cstring>

@@ -1,153 +1,152 @@
 // function_block.cpp - function headers and parameter lines.
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 #include "compiler.h"
 #include "diagnostics.h"
 
-void fatal_at(const char *format, long line)
+LibraryRecord *add_record(CompileRun &run)
 {
-    std::printf(format, line);
-    vsk_fatal_exit();
-}
-
-// A new zeroed record in the next slot; it belongs to the function from now.
-LibraryRecord *add_record(FunctionBlock &block, long line)
-{
-    if (block.record_count >= VSL_MAX_RECORDS)
-        fatal_at(MSG_TOO_MANY, line);
-    auto *record = static_cast<LibraryRecord *>(std::calloc(1, sizeof(LibraryRecord)));
-    if (record == nullptr)
-        fatal_at(MSG_NO_MEMORY, line);
-    block.records[block.record_count++] = record;
+    FunctionBlock &block = run.block;
+    if (block.record_count >= VSL_MAX_RECORDS) {
+        report(run, DIAG_FATAL, MSG_TOO_MANY, run.line);
+        return nullptr;
+    }
+    LibraryRecord *record = &block.records[block.record_count++];
+    std::memset(record, 0, sizeof *record);
     record->prompt[0] = '~';
     record->default_text[0] = '~';
     return record;
 }
 
-// A refused keyword: its message, counted; the rest of the line is ignored.
-bool refuse(FunctionBlock &block, const char *format, long line)
+LineResult report_keyword(CompileRun &run, KeywordResult result, bool prompt)
 {
-    std::printf(format, line);
-    ++block.error_count;
-    return false;
-}
-
-// The message for a failed keyword string, counted; true for KW_OK.
-bool report_keyword(KeywordResult result, bool prompt, FunctionBlock &block, long line)
-{
-    const char *format = nullptr;
     switch (result) {
     case KW_OK:
-        return true;
+        break;
     case KW_NO_EQUALS:
-        format = prompt ? MSG_PROMPT_NO_EQUALS : MSG_DEFAULT_NO_EQUALS;
-        break;
+        return report(run, DIAG_COUNTED, prompt ? MSG_PROMPT_NO_EQUALS : MSG_DEFAULT_NO_EQUALS,
+                      run.line);
     case KW_NO_QUOTE:
-        format = prompt ? MSG_PROMPT_NO_QUOTE : MSG_DEFAULT_NO_QUOTE;
-        break;
+        return report(run, DIAG_COUNTED, prompt ? MSG_PROMPT_NO_QUOTE : MSG_DEFAULT_NO_QUOTE,
+                      run.line);
     case KW_BAD_LENGTH:
-        format = prompt ? MSG_PROMPT_LENGTH : MSG_DEFAULT_LENGTH;
-        break;
+        return report(run, DIAG_COUNTED, prompt ? MSG_PROMPT_LENGTH : MSG_DEFAULT_LENGTH,
+                      run.line);
     }
-    return refuse(block, format, line);
+    return LN_GO_ON;
 }
 
-void syntax_error(FunctionBlock &block, std::string_view text, long line)
+void syntax_error(CompileRun &run, std::string_view text)
 {
-    std::printf(MSG_SYNTAX, std::string(text).c_str(), line);
-    ++block.error_count;
+    report(run, DIAG_COUNTED, MSG_SYNTAX, std::string(text).c_str(), run.line);
 }
 
 // ":" line: write the open function, then "(END)" closes it or the text
 // names a new one of 1 to 8 characters.
-void compile_header_line(FunctionBlock &block, const char *text, long line, FILE *library)
+LineResult compile_header_line(CompileRun &run, const char *text)
 {
+    FunctionBlock &block = run.block;
     if (block.open_count != 0)
-        write_function_block(block.name, block.record_count, block.records, library,
-                             block.error_count);
+        write_open_function(run);
     if (std::strcmp(text, "(END)") == 0) {
+        LineResult result = LN_GO_ON;
         if (block.open_count == 0)
-            std::fputs(MSG_END_OUTSIDE, stdout);
+            result = report(run, DIAG_PLAIN, MSG_END_OUTSIDE);
         block.open_count = 0;
-        return;
+        return result;
     }
     size_t length = std::strlen(text);
     if (length == 0 || length >= sizeof block.name)
-        fatal_at(MSG_BAD_FUNCTION_NAME, line);
+        return report(run, DIAG_FATAL, MSG_BAD_FUNCTION_NAME, run.line);
     std::memset(block.name, 0, sizeof block.name);
     std::memcpy(block.name, text, length);
     ++block.open_count;
     block.switches_seen = false;
     block.error_count = 0;
     block.record_count = 0;
+    return LN_GO_ON;
 }
 
-// Apply one parameter keyword; false when a refused keyword ends the line.
-static bool apply_parameter_keyword(FunctionBlock &block, LibraryRecord &record,
-                                    std::string_view field, long line)
+// Apply one parameter keyword; LN_REFUSED when a refused keyword ends the line.
+static LineResult apply_parameter_keyword(CompileRun &run, LibraryRecord &record,
+                                          std::string_view field)
 {
     switch (keyword_of(field)) {
     case KEY_REQUIRED:
         if (record.default_text[0] != '~')
-            return refuse(block, MSG_REQUIRED_DEFAULT, line);
+            return report(run, DIAG_COUNTED, MSG_REQUIRED_DEFAULT, run.line);
         if (record.flags & PF_REQUIRED)
-            return refuse(block, MSG_REPEATED_REQUIRED, line);
+            return report(run, DIAG_COUNTED, MSG_REPEATED_REQUIRED, run.line);
         record.flags |= PF_REQUIRED;
-        return true;
+        return LN_GO_ON;
     case KEY_PROMPT:
         if (!(record.flags & PF_REQUIRED))
-            return refuse(block, MSG_PROMPT_ORDER, line);
-        return report_keyword(read_keyword_string(field, record.prompt, PROMPT_LIMIT), true,
-                              block, line);
-    case KEY_DEFAULT:
+            return report(run, DIAG_COUNTED, MSG_PROMPT_ORDER, run.line);
+        return report_keyword(run, read_keyword_string(field, record.prompt, PROMPT_LIMIT), true);
+    case KEY_DEFAULT: {
         if ((record.flags & PF_REQUIRED) || record.default_text[0] != '~')
-            return refuse(block, MSG_PARAM_DEFAULT, line);
-        if (!report_keyword(read_keyword_string(field, record.default_text, DEFAULT_LIMIT), false,
-                            block, line))
-            return false;
+            return report(run, DIAG_COUNTED, MSG_PARAM_DEFAULT, run.line);
+        KeywordResult result = read_keyword_string(field, record.default_text, DEFAULT_LIMIT);
+        if (result != KW_OK)
+            return report_keyword(run, result, false);
         record.flags = static_cast<uint16_t>((record.flags & ~PF_DEFAULT) | DEFAULT_STRING);
-        return true;
+        return LN_GO_ON;
+    }
     default:
-        syntax_error(block, field, line);
-        return true;
+        syntax_error(run, field);
+        return LN_GO_ON;
     }
 }
 
-// Equal when the letters a-z are folded.
-static bool equal_folded(std::string_view a, std::string_view b)
+// The parameter name "P<number>" (number in decimal, without leading zeros)
+// into name; returns its length.
+static size_t parameter_name(int number, char *name)
 {
-    if (a.size() != b.size())
+    char digits[12];
+    size_t count = 0;
+    do {
+        digits[count++] = static_cast<char>('0' + number % 10);
+        number /= 10;
+    } while (number > 0);
+    name[0] = 'P';
+    for (size_t i = 0; i < count; ++i)
+        name[1 + i] = digits[count - 1 - i];
+    return count + 1;
+}
+
+// Whether token equals name when the letters a-z are folded (name has none
+// to fold).
+static bool same_name_folded(std::string_view token, std::string_view name)
+{
+    if (token.size() != name.size())
         return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'a' && x <= 'z')
-            x = static_cast<char>(x - 'a' + 'A');
-        if (y >= 'a' && y <= 'z')
-            y = static_cast<char>(y - 'a' + 'A');
-        if (x != y)
+    for (size_t i = 0; i < token.size(); ++i)
+        if (fold_letter(token[i]) != name[i])
             return false;
-    }
     return true;
 }
 
 // "$" line: the name must be the next "P<n>", inside a function, before
 // any switch; then the keywords left to right.
-void compile_parameter_line(FunctionBlock &block, const char *text, long line)
+LineResult compile_parameter_line(CompileRun &run, const char *text)
 {
+    FunctionBlock &block = run.block;
     std::vector<std::string_view> fields = split_fields(text);
-    char expected[16];
-    std::snprintf(expected, sizeof expected, "P%d", block.record_count + 1);
-    if (fields.empty() || !equal_folded(fields[0], expected))
-        fatal_at(MSG_PARAM_NAME, line);
+    char expected[VSL_RECORD_NAME_SIZE];
+    std::string_view name(expected, parameter_name(block.record_count + 1, expected));
+    if (fields.empty() || !same_name_folded(fields[0], name))
+        return report(run, DIAG_FATAL, MSG_PARAM_NAME, run.line);
     if (block.open_count == 0)
-        fatal_at(MSG_PARAM_OUTSIDE, line);
+        return report(run, DIAG_FATAL, MSG_PARAM_OUTSIDE, run.line);
     if (block.switches_seen)
-        fatal_at(MSG_PARAM_AFTER_SWITCH, line);
-    LibraryRecord *record = add_record(block, line);
-    std::memcpy(record->name, expected, std::strlen(expected));
+        return report(run, DIAG_FATAL, MSG_PARAM_AFTER_SWITCH, run.line);
+    LibraryRecord *record = add_record(run);
+    if (record == nullptr)
+        return LN_FATAL;
+    std::memcpy(record->name, name.data(), name.size());
     for (size_t i = 1; i < fields.size(); ++i)
-        if (!apply_parameter_keyword(block, *record, fields[i], line))
+        if (apply_parameter_keyword(run, *record, fields[i]) != LN_GO_ON)
             break;
+    return LN_GO_ON;
 }

@@ -1,40 +1,75 @@
-// library_writer.cpp - the signature and the function blocks of a library.
-#include <bit>
+// library_writer.cpp - the signature and the function blocks of a library,
+// every field encoded byte by byte as the reader decodes it.
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 #include "compiler.h"
 #include "diagnostics.h"
 
-static_assert(std::endian::native == std::endian::little,
-              "records are written as they lie in memory: flags little-endian");
-
-void write_library_signature(FILE *library)
+// Append bytes to the library: its file, its buffer, or nowhere.
+static void put_bytes(LibraryOutput &library, const unsigned char *bytes, size_t size)
 {
-    if (library == nullptr)
-        return;
-    std::fputs(VSL_SIGNATURE_PREFIX RIGHTS_NOTICE "\n\x1A", library);
+    if (library.file != nullptr)
+        std::fwrite(bytes, 1, size, library.file);
+    if (library.bytes != nullptr)
+        library.bytes->append(reinterpret_cast<const char *>(bytes), size);
 }
 
-// Name field, count, the records (each released once written); then the
-// summary when the listing is on.
-void write_function_block(const char *name, int record_count, LibraryRecord **records,
-                          FILE *library, long error_count)
+// A text field of size bytes: the text (at most size bytes), zeros after it.
+static unsigned char *put_text(unsigned char *out, const char *text, size_t size)
 {
-    unsigned char head[VSL_NAME_SIZE + VSL_COUNT_SIZE] = {};
-    std::memcpy(head, name, strnlen(name, VSL_NAME_SIZE - 1));
-    head[VSL_NAME_SIZE] = static_cast<unsigned char>(record_count);   // at most 100
-    if (library != nullptr)
-        std::fwrite(head, 1, sizeof head, library);
-    for (int i = 0; i < record_count; ++i) {
-        if (library != nullptr)
-            std::fwrite(records[i], sizeof(LibraryRecord), 1, library);
-        std::free(records[i]);
-        records[i] = nullptr;
+    size_t length = strnlen(text, size);
+    std::memcpy(out, text, length);
+    std::memset(out + length, 0, size - length);
+    return out + size;
+}
+
+// An unsigned integer of size bytes, least significant first.
+static unsigned char *put_unsigned(unsigned char *out, unsigned long value, size_t size)
+{
+    for (size_t i = 0; i < size; ++i, value >>= 8)
+        out[i] = static_cast<unsigned char>(value & 0xFF);
+    return out + size;
+}
+
+// One record as the file holds it: flags, name, prompt, default text.
+static unsigned char *put_record(unsigned char *out, const LibraryRecord &record)
+{
+    out = put_unsigned(out, record.flags, sizeof record.flags);
+    out = put_text(out, record.name, sizeof record.name);
+    out = put_text(out, record.prompt, sizeof record.prompt);
+    return put_text(out, record.default_text, sizeof record.default_text);
+}
+
+void write_library_signature(LibraryOutput &library)
+{
+    static const char signature[] = VSL_SIGNATURE_PREFIX RIGHTS_NOTICE "\n\x1A";
+    put_bytes(library, reinterpret_cast<const unsigned char *>(signature), sizeof signature - 1);
+}
+
+// Name field, count, the records, in one write; then the summary when the
+// listing is on.
+void write_function_block(const char *name, int record_count, const LibraryRecord *records,
+                          LibraryOutput &library, long error_count, FILE *listing)
+{
+    if (library.file != nullptr || library.bytes != nullptr) {
+        unsigned char bytes[VSL_BLOCK_HEAD + VSL_MAX_RECORDS * VSL_RECORD_SIZE];
+        unsigned char *out = put_text(bytes, name, VSL_NAME_SIZE - 1);
+        *out++ = 0;                             // a name of 8 keeps its NUL
+        out = put_unsigned(out, static_cast<unsigned long>(record_count), VSL_COUNT_SIZE);
+        for (int i = 0; i < record_count; ++i)
+            out = put_record(out, records[i]);
+        put_bytes(library, bytes, static_cast<size_t>(out - bytes));
     }
-    if (compiler_verbose.status == ST_GIVEN) {
-        std::printf(SUMMARY_COMPILED, name, record_count);
-        std::printf(SUMMARY_ERRORS, error_count, error_count == 1 ? "" : "s");
+    if (listing != nullptr) {
+        std::fprintf(listing, SUMMARY_COMPILED, name, record_count);
+        std::fprintf(listing, SUMMARY_ERRORS, error_count, error_count == 1 ? "" : "s");
     }
+}
+
+void write_open_function(CompileRun &run)
+{
+    const FunctionBlock &block = run.block;
+    write_function_block(block.name, block.record_count, block.records, run.library,
+                         block.error_count, run.listing);
 }

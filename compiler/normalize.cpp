@@ -17,8 +17,8 @@ void normalize_line(char *line)
             quoted = !quoted;
         else if (!quoted && c == '!')
             break;
-        else if (!quoted && c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
+        else if (!quoted)
+            c = fold_letter(c);
         *out++ = c;
     }
     *out = '\0';

@@ -1,5 +1,4 @@
 // switch_line.cpp - switch lines and their keywords.
-#include <cstdio>
 #include <cstring>
 
 #include "compiler.h"
@@ -10,82 +9,85 @@ static void set_mode(LibraryRecord &record, unsigned mask, unsigned mode)
     record.flags = static_cast<uint16_t>((record.flags & ~mask) | mode);
 }
 
-// Apply one switch keyword; false when a refused keyword ends the line.
-static bool apply_switch_keyword(FunctionBlock &block, LibraryRecord &record,
-                                 std::string_view field, long line)
+// Apply one switch keyword; LN_REFUSED when a refused keyword ends the line.
+static LineResult apply_switch_keyword(CompileRun &run, LibraryRecord &record,
+                                       std::string_view field)
 {
     unsigned value_mode = record.flags & PF_VALUE;
     unsigned default_mode = record.flags & PF_DEFAULT;
     switch (keyword_of(field)) {
     case KEY_NEGATABLE:
         if (record.flags & PF_NEGATABLE)
-            return refuse(block, MSG_REPEATED_NEGATABLE, line);
+            return report(run, DIAG_COUNTED, MSG_REPEATED_NEGATABLE, run.line);
         record.flags |= PF_NEGATABLE;
-        return true;
-    case KEY_DEFAULT:
+        return LN_GO_ON;
+    case KEY_DEFAULT: {
         if (default_mode != DEFAULT_NONE)
-            return refuse(block, MSG_REPEATED_DEFAULT, line);
+            return report(run, DIAG_COUNTED, MSG_REPEATED_DEFAULT, run.line);
         if (field.find('=') == std::string_view::npos) {
             set_mode(record, PF_DEFAULT, DEFAULT_ON);
-            return true;
+            return LN_GO_ON;
         }
         if (value_mode == VALUE_REQUIRED)
-            return refuse(block, MSG_REQUIRED_NO_DEFAULT, line);
-        if (!report_keyword(read_keyword_string(field, record.default_text, DEFAULT_LIMIT), false,
-                            block, line))
-            return false;
+            return report(run, DIAG_COUNTED, MSG_REQUIRED_NO_DEFAULT, run.line);
+        KeywordResult result = read_keyword_string(field, record.default_text, DEFAULT_LIMIT);
+        if (result != KW_OK)
+            return report_keyword(run, result, false);
         set_mode(record, PF_DEFAULT, DEFAULT_STRING);
-        return true;
+        return LN_GO_ON;
+    }
     case KEY_VALUE:
         if (value_mode != VALUE_NONE)
-            return refuse(block, MSG_REPEATED_VALUE, line);
+            return report(run, DIAG_COUNTED, MSG_REPEATED_VALUE, run.line);
         set_mode(record, PF_VALUE, VALUE_OPTIONAL);
-        return true;
+        return LN_GO_ON;
     case KEY_REQUIRED:
         if (default_mode == DEFAULT_STRING)
-            return refuse(block, MSG_REQUIRED_WITH_TEXT, line);
+            return report(run, DIAG_COUNTED, MSG_REQUIRED_WITH_TEXT, run.line);
         if (value_mode == VALUE_NONE)
-            fatal_at(MSG_REQUIRED_NEEDS_VALUE, line);
+            return report(run, DIAG_FATAL, MSG_REQUIRED_NEEDS_VALUE, run.line);
         if (value_mode == VALUE_REQUIRED)
-            return refuse(block, MSG_REPEATED_REQUIRED, line);
+            return report(run, DIAG_COUNTED, MSG_REPEATED_REQUIRED, run.line);
         set_mode(record, PF_VALUE, VALUE_REQUIRED);
-        return true;
+        return LN_GO_ON;
     case KEY_PROMPT:
         if (value_mode != VALUE_REQUIRED)
-            return refuse(block, MSG_PROMPT_ORDER, line);
-        return report_keyword(read_keyword_string(field, record.prompt, PROMPT_LIMIT), true,
-                              block, line);
+            return report(run, DIAG_COUNTED, MSG_PROMPT_ORDER, run.line);
+        return report_keyword(run, read_keyword_string(field, record.prompt, PROMPT_LIMIT), true);
     case KEY_NONE:
         break;
     }
-    syntax_error(block, field, line);
-    return true;
+    syntax_error(run, field);
+    return LN_GO_ON;
 }
 
-// "/" line: a name of 1 to 17 characters (stored as at most 16), inside a
-// function, prefixing no earlier name; then the keywords left to right.
-void compile_switch_line(FunctionBlock &block, const char *text, long line)
+// "/" line: a name of 1 to SWITCH_NAME_LIMIT characters (stored in the record's
+// name field, without a NUL when it fills it), inside a function, prefixing
+// no earlier name; then the keywords left to right.
+LineResult compile_switch_line(CompileRun &run, const char *text)
 {
+    FunctionBlock &block = run.block;
     std::vector<std::string_view> fields = split_fields(text);
-    std::string name = fields.empty() ? std::string() : std::string(fields[0]);
-    if (name.empty() || name.size() > 17) {
-        std::printf(MSG_SWITCH_NAME_LENGTH, name.c_str(), line);
-        ++block.error_count;
-        return;
-    }
+    std::string_view name = fields.empty() ? std::string_view() : fields[0];
+    if (name.empty() || name.size() > SWITCH_NAME_LIMIT)
+        return report(run, DIAG_COUNTED, MSG_SWITCH_NAME_LENGTH, std::string(name).c_str(),
+                      run.line);
     if (block.open_count == 0)
-        fatal_at(MSG_SWITCH_OUTSIDE, line);
+        return report(run, DIAG_FATAL, MSG_SWITCH_OUTSIDE, run.line);
     size_t stored = std::min(name.size(), sizeof(LibraryRecord::name));
     for (int i = 0; i < block.record_count; ++i)
-        if (std::memcmp(block.records[i]->name, name.data(), stored) == 0) {
-            std::printf(MSG_CONFLICT, block.records[i]->name, line);
-            vsk_fatal_exit();
-        }
+        if (std::memcmp(block.records[i].name, name.data(), stored) == 0)
+            return report(run, DIAG_FATAL, MSG_CONFLICT, block.records[i].name, run.line);
     block.switches_seen = true;
-    LibraryRecord *record = add_record(block, line);
+    LibraryRecord *record = add_record(run);
+    if (record == nullptr)
+        return LN_FATAL;
     record->flags = PF_SWITCH;
     std::memcpy(record->name, name.data(), stored);
-    for (size_t i = 1; i < fields.size(); ++i)
-        if (!apply_switch_keyword(block, *record, fields[i], line))
-            break;
+    for (size_t i = 1; i < fields.size(); ++i) {
+        LineResult result = apply_switch_keyword(run, *record, fields[i]);
+        if (result != LN_GO_ON)
+            return result == LN_FATAL ? LN_FATAL : LN_GO_ON;
+    }
+    return LN_GO_ON;
 }

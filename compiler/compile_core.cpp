@@ -1,0 +1,75 @@
+// compile_core.cpp - one source line from read to handler, the end of the
+// input, and the silent in-memory compilation built on them.
+#include "compile_core.h"
+
+#include <cstring>
+#include <memory>
+
+#include "compiler.h"
+#include "diagnostics.h"
+#include "line_reader.h"
+
+LineResult compile_source_line(CompileRun &run, char *text)
+{
+    ++run.line;
+    size_t length = std::strlen(text);          // the text ends at its first NUL
+    if (length > 0 && text[length - 1] == '\n')
+        text[length - 1] = '\0';
+    if (run.listing != nullptr)
+        std::fprintf(run.listing, LISTING_LINE, run.line, text);
+    normalize_line(text);
+    switch (text[0]) {
+    case '\0':
+        return LN_GO_ON;
+    case ':':
+        return compile_header_line(run, text + 1);
+    case '$':
+        return compile_parameter_line(run, text + 1);
+    case '/':
+        return compile_switch_line(run, text + 1);
+    default:
+        syntax_error(run, text);
+        return LN_GO_ON;
+    }
+}
+
+void finish_compilation(CompileRun &run)
+{
+    if (run.block.open_count != 0)
+        write_open_function(run);
+}
+
+CompileResult compile_source(std::string_view source, SignatureChoice signature)
+{
+    CompileResult result;
+    auto run = std::make_unique<CompileRun>();
+    run->diagnostics.silent = true;
+    run->library.bytes = &result.library;
+    if (signature == WITH_SIGNATURE)
+        write_library_signature(run->library);
+    auto reader = std::make_unique<LineReader>();
+    read_from_memory(*reader, source.data(), source.size());
+    char line[LINE_BUFFER];
+    bool fatal = false;
+    while (!fatal && read_source_line(*reader, line))
+        fatal = compile_source_line(*run, line) == LN_FATAL;
+    if (!fatal)
+        finish_compilation(*run);
+    result.fatal = fatal;
+    result.errors = run->diagnostics.counted;
+    result.any_message = run->diagnostics.any;
+    result.first_message = run->diagnostics.first;
+    result.first_line = run->diagnostics.first_line;
+    return result;
+}
+
+CompileResult compile_lines(const std::vector<std::string_view> &lines,
+                            SignatureChoice signature)
+{
+    std::string source;
+    for (std::string_view line : lines) {
+        source += line;
+        source += '\n';
+    }
+    return compile_source(source, signature);
+}
