@@ -26,5 +26,6 @@ configure_file(cmake/voskar.pc.in ${PROJECT_BINARY_DIR}/voskar.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/voskar.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 
 install(FILES docs/vsdc.1 docs/vsltry.1 docs/vsldump.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES docs/voskar.3 DESTINATION ${CMAKE_INSTALL_MANDIR}/man3)
 install(FILES docs/guide.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES examples/DEMO.VSD examples/TOOLBOX.VSD DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
