@@ -40,25 +40,27 @@ static bool create_in_place(LibraryFile &library, const char *path)
     return library.file != nullptr;
 }
 
-// The file a library name stands for: a symbolic link's final target.
+// The file a library name stands for: a symbolic link's final target, or
+// the name itself; empty for a link that leads to no file.
 static std::string target_of(const char *path)
 {
     struct stat link_stat;
-    if (lstat(path, &link_stat) == 0 && S_ISLNK(link_stat.st_mode)) {
-        char *resolved = realpath(path, nullptr);
-        if (resolved != nullptr) {
-            std::string target = resolved;
-            std::free(resolved);
-            return target;
-        }
-    }
-    return path;
+    if (lstat(path, &link_stat) != 0 || !S_ISLNK(link_stat.st_mode))
+        return path;
+    char *resolved = realpath(path, nullptr);
+    if (resolved == nullptr)
+        return std::string();
+    std::string target = resolved;
+    std::free(resolved);
+    return target;
 }
 
 bool create_library(LibraryFile &library, const char *path)
 {
     library = LibraryFile();
     std::string target = target_of(path);
+    if (target.empty())
+        return create_in_place(library, path);
     mode_t mode;
     struct stat existing;
     if (stat(target.c_str(), &existing) == 0) {

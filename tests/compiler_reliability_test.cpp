@@ -1,0 +1,300 @@
+// compiler_reliability_test.cpp - how vsdc ends when its surroundings fail:
+// closed standard streams, lost standard output, a library replaced only at
+// the end of the run (links, permissions, killed runs).
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "compile_core.h"
+#include "process.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A fresh directory, removed with everything in it.
+struct Directory {
+    std::string dir = make_temp_dir();
+    Directory() = default;
+    Directory(const Directory &) = delete;
+    Directory &operator=(const Directory &) = delete;
+    ~Directory()
+    {
+        std::error_code ignored;
+        fs::remove_all(dir, ignored);
+    }
+    std::string path(const std::string &name) const { return dir + "/" + name; }
+    // Every entry below dir, relative and sorted.
+    std::vector<std::string> entries() const
+    {
+        std::vector<std::string> names;
+        for (const auto &entry : fs::recursive_directory_iterator(dir))
+            names.push_back(entry.path().lexically_relative(dir).string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+};
+
+// Run script with sh in dir, $VSDC naming vsdc, with SIGPIPE at its default
+// as a shell user has it; returns the status (128 + signal when killed).
+int shell(const Directory &directory, const std::string &script)
+{
+    std::string command = "cd '" + directory.dir + "' && VSDC='" VSDC_PATH "' && export VSDC && " +
+                          script;
+    auto previous = signal(SIGPIPE, SIG_DFL);
+    int status = std::system(command.c_str());
+    signal(SIGPIPE, previous);
+    if (WIFEXITED(status))
+        return WEXITSTATUS(status);
+    return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : -1;
+}
+
+unsigned mode_of(const std::string &path)
+{
+    struct stat info;
+    return stat(path.c_str(), &info) == 0 ? info.st_mode & 07777 : 0xFFFFu;
+}
+
+const std::string sign_on_line =
+    "vsdc 1.1, the VOSKAR definition compiler. Copyright (c) 2026 the VOSKAR project.\n";
+const std::string output_lost = "vsdc: cannot write standard output\n";
+
+// A source with a counted error, so a message is written in every run.
+const std::string demo_source = ":DEMO\n$P1;REQUIRED\nhello\n/VERBOSE;NEGATABLE\n";
+
+struct StreamCase {
+    const char *name;
+    std::string command;    // run in a directory holding DEMO.VSD
+    std::string source;
+    int status;
+    std::string err;        // standard error after the sign-on
+};
+
+void PrintTo(const StreamCase &c, std::ostream *os) { *os << c.name; }
+
+class CompilerStreams : public testing::TestWithParam<StreamCase> {};
+
+// The library is the compiled source, whatever became of the streams.
+TEST_P(CompilerStreams, EndsAsDescribed)
+{
+    const StreamCase &c = GetParam();
+    Directory directory;
+    write_file(directory.path("DEMO.VSD"), c.source);
+    EXPECT_EQ(shell(directory, c.command), c.status);
+    CompileResult expected = compile_source(c.source, WITH_SIGNATURE);
+    EXPECT_EQ(read_file(directory.path("DEMO.VSL")), expected.library);
+    if (file_exists(directory.path("err"))) {
+        std::string err = read_file(directory.path("err"));
+        ASSERT_EQ(err.substr(0, sign_on_line.size()), sign_on_line);
+        EXPECT_EQ(err.substr(sign_on_line.size()), c.err);
+    }
+    std::vector<std::string> left = directory.entries();
+    left.erase(std::remove(left.begin(), left.end(), "err"), left.end());
+    left.erase(std::remove(left.begin(), left.end(), "out"), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"DEMO.VSD", "DEMO.VSL"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, CompilerStreams,
+    testing::Values(
+        // A closed descriptor is never taken by the library.
+        StreamCase{"InputAndOutputClosed", "\"$VSDC\" DEMO <&- >&- 2>err", demo_source, 1,
+                   output_lost},
+        StreamCase{"OutputClosed", "\"$VSDC\" DEMO >&- 2>err", demo_source, 1, output_lost},
+        StreamCase{"OutputClosedNothingToSay", "\"$VSDC\" DEMO >&- 2>err", ":A\n", 1,
+                   output_lost},
+        StreamCase{"ErrorClosed", "\"$VSDC\" DEMO >out 2>&-", demo_source, 0, ""},
+        StreamCase{"AllClosed", "\"$VSDC\" DEMO <&- >&- 2>&-", demo_source, 1, ""},
+        StreamCase{"FatalWithOutputClosed", "\"$VSDC\" DEMO >&- 2>err", ":A\n/X\n/X\n", 1, ""},
+        // Lost standard output turns a completed run into status 1.
+        StreamCase{"ListingLost", "\"$VSDC\" DEMO /VERBOSE >/dev/full 2>err", ":A\n", 1,
+                   output_lost},
+        StreamCase{"MessageLost", "\"$VSDC\" DEMO >/dev/full 2>err", demo_source, 1,
+                   output_lost},
+        StreamCase{"NothingWrittenNothingLost", "\"$VSDC\" DEMO >/dev/full 2>err", ":A\n$P1\n",
+                   0, ""},
+        StreamCase{"FatalStaysOne", "\"$VSDC\" DEMO /VERBOSE >/dev/full 2>err", ":A\n/X\n/X\n",
+                   1, ""}),
+    [](const testing::TestParamInfo<StreamCase> &info) { return std::string(info.param.name); });
+
+TEST(CompilerStreams, FailedLibraryWriteWinsOverLostOutput)
+{
+    Directory directory;
+    write_file(directory.path("DEMO.VSD"), demo_source);
+    EXPECT_EQ(shell(directory, "\"$VSDC\" DEMO '/OUTPUT=\\dev\\full.' >/dev/full 2>err"), 255);
+    EXPECT_EQ(read_file(directory.path("err")), sign_on_line);
+}
+
+// What a run leaves under the library's name and beside it.
+struct ReplaceCase {
+    const char *name;
+    std::string setup;          // shell commands run first, DEMO.VSD present
+    std::string command;        // the run
+    int status;
+    std::string out;            // its standard output
+    std::string library;        // the file whose bytes are checked
+    std::string expected;       // "compiled", "fatal" (signature and the block of A), or bytes
+    unsigned mode;              // of that file
+    std::vector<std::string> entries;   // everything in the directory afterwards
+};
+
+void PrintTo(const ReplaceCase &c, std::ostream *os) { *os << c.name; }
+
+class CompilerReplace : public testing::TestWithParam<ReplaceCase> {};
+
+TEST_P(CompilerReplace, LeavesTheLibraryAsDescribed)
+{
+    const ReplaceCase &c = GetParam();
+    Directory directory;
+    write_file(directory.path("DEMO.VSD"), demo_source);
+    ASSERT_EQ(shell(directory, c.setup), 0);
+    EXPECT_EQ(shell(directory, "{ " + c.command + "; } >out 2>/dev/null"), c.status);
+    EXPECT_EQ(read_file(directory.path("out")), c.out);
+    std::string expected = c.expected;
+    if (expected == "compiled")
+        expected = compile_source(demo_source, WITH_SIGNATURE).library;
+    else if (expected == "fatal")
+        expected = compile_source(":A\n:B\n/X\n/X\n", WITH_SIGNATURE).library;
+    EXPECT_EQ(read_file(directory.path(c.library)), expected);
+    EXPECT_EQ(mode_of(directory.path(c.library)), c.mode) << std::oct << c.mode;
+    std::vector<std::string> entries = directory.entries();
+    entries.erase(std::remove(entries.begin(), entries.end(), "out"), entries.end());
+    EXPECT_EQ(entries, c.entries);
+}
+
+const std::string syntax_message = "?Syntax error at [HELLO], line 3\n";
+const std::vector<std::string> demo_files = {"DEMO.VSD", "DEMO.VSL"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, CompilerReplace,
+    testing::Values(
+        ReplaceCase{"NewLibraryUmask022", "true", "umask 022; \"$VSDC\" DEMO", 0,
+                    syntax_message, "DEMO.VSL", "compiled", 0644, demo_files},
+        ReplaceCase{"NewLibraryUmask077", "true", "umask 077; \"$VSDC\" DEMO", 0,
+                    syntax_message, "DEMO.VSL", "compiled", 0600, demo_files},
+        ReplaceCase{"NewLibraryUmask002", "true", "umask 002; \"$VSDC\" DEMO", 0,
+                    syntax_message, "DEMO.VSL", "compiled", 0664, demo_files},
+        ReplaceCase{"ReplacedKeepsItsMode", "echo old >DEMO.VSL && chmod 0640 DEMO.VSL",
+                    "umask 022; \"$VSDC\" DEMO", 0, syntax_message, "DEMO.VSL", "compiled",
+                    0640, demo_files},
+        ReplaceCase{"ReplacedKeepsOddMode", "echo old >DEMO.VSL && chmod 0707 DEMO.VSL",
+                    "\"$VSDC\" DEMO", 0, syntax_message, "DEMO.VSL", "compiled", 0707,
+                    demo_files},
+        ReplaceCase{"FoundInOtherCase", "echo old >demo.vsl && chmod 0600 demo.vsl",
+                    "\"$VSDC\" DEMO", 0, syntax_message, "demo.vsl", "compiled", 0600,
+                    {"DEMO.VSD", "demo.vsl"}},
+        ReplaceCase{"SymbolicLinkReplacesItsTarget",
+                    "mkdir sub && echo old >sub/REAL.VSL && chmod 0600 sub/REAL.VSL && "
+                    "ln -s sub/REAL.VSL DEMO.VSL",
+                    "\"$VSDC\" DEMO && test -L DEMO.VSL", 0, syntax_message, "sub/REAL.VSL",
+                    "compiled", 0600, {"DEMO.VSD", "DEMO.VSL", "sub", "sub/REAL.VSL"}},
+        ReplaceCase{"LinkToALinkInAnotherDirectory",
+                    "mkdir a b && echo old >b/REAL.VSL && ln -s ../b/REAL.VSL a/MID.VSL && "
+                    "ln -s a/MID.VSL DEMO.VSL",
+                    "\"$VSDC\" DEMO && test -L DEMO.VSL && test -L a/MID.VSL", 0,
+                    syntax_message, "b/REAL.VSL", "compiled", 0644,
+                    {"DEMO.VSD", "DEMO.VSL", "a", "a/MID.VSL", "b", "b/REAL.VSL"}},
+        ReplaceCase{"DanglingLinkCreatesItsTarget", "mkdir sub && ln -s sub/NEW.VSL DEMO.VSL",
+                    "umask 022; \"$VSDC\" DEMO && test -L DEMO.VSL", 0, syntax_message,
+                    "sub/NEW.VSL", "compiled", 0644,
+                    {"DEMO.VSD", "DEMO.VSL", "sub", "sub/NEW.VSL"}},
+        ReplaceCase{"HardLinkWrittenInPlace",
+                    "echo old >DEMO.VSL && chmod 0600 DEMO.VSL && ln DEMO.VSL OTHER",
+                    "\"$VSDC\" DEMO && cmp -s DEMO.VSL OTHER", 0, syntax_message, "OTHER",
+                    "compiled", 0600, {"DEMO.VSD", "DEMO.VSL", "OTHER"}},
+        ReplaceCase{"FatalEndLeavesWhatWasWritten",
+                    "printf ':A\\n:B\\n/X\\n/X\\n:C\\n' >DEMO.VSD && echo old >DEMO.VSL && "
+                    "chmod 0640 DEMO.VSL",
+                    "\"$VSDC\" DEMO", 1,
+                    "?Conflicting switch with X defined previously at line 4\n", "DEMO.VSL",
+                    "fatal", 0640, demo_files},
+        ReplaceCase{"FailedCreationLeavesAll", "mkdir DEMO.VSL", "\"$VSDC\" DEMO", 1,
+                    "?File 'DEMO.VSL' could not be created\n", "DEMO.VSD", demo_source, 0644,
+                    demo_files},
+        ReplaceCase{"NoDirectoryNothingCreated", "true", "\"$VSDC\" DEMO '/OUTPUT=NO\\X'", 1,
+                    "?File 'NO\\X.VSL' could not be created\n", "DEMO.VSD", demo_source, 0644,
+                    {"DEMO.VSD"}},
+        ReplaceCase{"NoOutputTouchesNothing", "echo old >DEMO.VSL", "\"$VSDC\" DEMO /NOOUTPUT",
+                    0, syntax_message, "DEMO.VSL", "old\n", 0644, demo_files}),
+    [](const testing::TestParamInfo<ReplaceCase> &info) { return std::string(info.param.name); });
+
+// A run that is killed leaves the earlier library as it was; at most its
+// temporary file, named after the library and beginning with a dot, remains.
+struct KilledCase {
+    const char *name;
+    std::string source;
+    std::string command;
+    int status;
+};
+
+void PrintTo(const KilledCase &c, std::ostream *os) { *os << c.name; }
+
+class CompilerKilled : public testing::TestWithParam<KilledCase> {};
+
+TEST_P(CompilerKilled, LeavesTheEarlierLibrary)
+{
+    const KilledCase &c = GetParam();
+    Directory directory;
+    write_file(directory.path("DEMO.VSD"), c.source);
+    ASSERT_EQ(shell(directory, "echo old >DEMO.VSL && chmod 0640 DEMO.VSL"), 0);
+    EXPECT_EQ(shell(directory, c.command), c.status);
+    EXPECT_EQ(read_file(directory.path("DEMO.VSL")), "old\n");
+    EXPECT_EQ(mode_of(directory.path("DEMO.VSL")), 0640u);
+    for (const std::string &entry : directory.entries())
+        if (entry != "DEMO.VSD" && entry != "DEMO.VSL" && entry != "out" && entry != "status")
+            EXPECT_EQ(entry.rfind(".DEMO.VSL.", 0), 0u) << entry;
+}
+
+// Many functions, so the library outgrows a small file-size limit, and
+// many lines, so the listing outgrows a pipe.
+std::string large_source()
+{
+    std::string source;
+    for (int i = 0; i < 20000; ++i)
+        source += ":F" + std::to_string(i % 1000) + "\n$P1;REQUIRED;PROMPT=\"x\"\n/SW;VALUE\n";
+    return source;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, CompilerKilled,
+    testing::Values(
+        KilledCase{"BrokenPipe", large_source(),
+                   "{ \"$VSDC\" DEMO /VERBOSE 2>/dev/null; echo $? >status; } | head -n 1 >out; "
+                   "exit $(cat status)",
+                   128 + SIGPIPE},
+        KilledCase{"FileSizeLimit", large_source(), "ulimit -f 20; exec \"$VSDC\" DEMO 2>/dev/null",
+                   128 + SIGXFSZ},
+        // A source that never ends: the run is killed while it waits for more.
+        KilledCase{"Killed", "",
+                   "rm DEMO.VSD && mkfifo DEMO.VSD && exec 3<>DEMO.VSD && "
+                   "{ \"$VSDC\" DEMO 2>/dev/null & pid=$!; printf ':A\\n$P1\\n' >&3; "
+                   "n=0; while ! ls .DEMO.VSL.* >/dev/null 2>&1 && [ $n -lt 200 ]; do "
+                   "sleep 0.05; n=$((n+1)); done; kill -9 $pid; wait $pid; } 2>/dev/null",
+                   128 + SIGKILL}),
+    [](const testing::TestParamInfo<KilledCase> &info) { return std::string(info.param.name); });
+
+// With SIGPIPE ignored, the broken pipe is lost output: the run completes,
+// replaces the library and ends with status 1.
+TEST(CompilerKilled, IgnoredBrokenPipeIsLostOutput)
+{
+    Directory directory;
+    write_file(directory.path("DEMO.VSD"), large_source());
+    EXPECT_EQ(shell(directory, "echo old >DEMO.VSL; trap '' PIPE; "
+                               "{ \"$VSDC\" DEMO /VERBOSE 2>err; echo $? >status; } | head -n 1 "
+                               ">out; exit $(cat status)"),
+              1);
+    EXPECT_EQ(read_file(directory.path("DEMO.VSL")),
+              compile_source(large_source(), WITH_SIGNATURE).library);
+    EXPECT_EQ(read_file(directory.path("err")), sign_on_line + output_lost);
+}
+
+}  // namespace
