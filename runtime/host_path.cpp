@@ -49,15 +49,16 @@ static bool exact_entry_exists(char *result, size_t used, const char *component)
     return exists;
 }
 
-// Each component is taken as written when its directory holds that exact
-// name, so only a name whose letter case differs costs a directory scan.
-extern "C" char *vsk_host_path(const char *dos_name)
+// The name as the host spells it, before any lookup: drive dropped, "\"
+// turned into "/", a final "." of the last component dropped; a heap string,
+// null when memory fails. *length receives its length.
+static char *host_spelling(const char *dos_name, size_t *length)
 {
     const char *name = dos_name;
     if (((name[0] >= 'a' && name[0] <= 'z') || (name[0] >= 'A' && name[0] <= 'Z')) &&
         name[1] == ':')
         name += 2;
-    size_t length = std::strlen(name);
+    *length = std::strlen(name);
     char *work = strdup(name);
     if (work == nullptr)
         return nullptr;
@@ -66,9 +67,24 @@ extern "C" char *vsk_host_path(const char *dos_name)
             *c = '/';
     const char *last = std::strrchr(work, '/');
     last = last ? last + 1 : work;
-    if (length > 0 && work[length - 1] == '.' && std::strcmp(last, ".") != 0 &&
+    if (*length > 0 && work[*length - 1] == '.' && std::strcmp(last, ".") != 0 &&
         std::strcmp(last, "..") != 0)
-        work[--length] = '\0';
+        work[--*length] = '\0';
+    return work;
+}
+
+// Each component is taken as written when its directory holds that exact
+// name, so only a name whose letter case differs costs a directory scan.
+// When the whole path exists as written, every component does.
+extern "C" char *vsk_host_path(const char *dos_name)
+{
+    size_t length = 0;
+    char *work = host_spelling(dos_name, &length);
+    if (work == nullptr)
+        return nullptr;
+    struct stat whole;
+    if (lstat(work, &whole) == 0)
+        return work;
 
     // The result never outgrows the input, since entries equal components
     // up to letter case.
@@ -100,8 +116,21 @@ extern "C" char *vsk_host_path(const char *dos_name)
     return result;
 }
 
+// A mode that only reads opens the name as written when it can: that file
+// is the one the lookup would find. Other modes must not create a second
+// file beside one of other letter case, so they look up first.
 extern "C" FILE *vsk_host_fopen(const char *dos_name, const char *mode)
 {
+    if (mode[0] == 'r') {
+        size_t length = 0;
+        char *spelled = host_spelling(dos_name, &length);
+        if (spelled == nullptr)
+            return nullptr;
+        FILE *file = std::fopen(spelled, mode);
+        std::free(spelled);
+        if (file != nullptr)
+            return file;
+    }
     char *path = vsk_host_path(dos_name);
     if (path == nullptr)
         return nullptr;
