@@ -1,54 +1,24 @@
-// compiler_cases.h - what the end-to-end tests of vsdc share: the expected
-// library bytes, built the way the file layout reads, and a run of vsdc over
-// a source in a fresh directory.
+// compiler_cases.h - what the end-to-end tests of vsdc share: a run of vsdc
+// over a source in a fresh directory, the summaries and messages it prints,
+// and the table row of a whole source with what it must give.
 #ifndef VOSKAR_TESTS_COMPILER_CASES_H
 #define VOSKAR_TESTS_COMPILER_CASES_H
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdint>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
+#include "case_names.h"
+#include "library_bytes.h"
 #include "process.h"
 
-namespace vsdc_test {
-
-inline const std::string signature_prefix = "VOSKAR file, Version 1.1, ";
-
-// A text field of a fixed width: the text, then zero bytes (a text that
-// fills the width, like a 16-character switch name, has no NUL).
-inline std::string field(const std::string &text, size_t width)
-{
-    std::string bytes = text.substr(0, width);
-    bytes.resize(width, '\0');
-    return bytes;
-}
-
-// One 150-byte record: flags word, name (16), prompt (51), default (81).
-inline std::string rec(uint16_t flags, const std::string &name, const std::string &prompt = "~",
-                       const std::string &default_text = "~")
-{
-    std::string bytes;
-    bytes += static_cast<char>(flags & 0xFF);
-    bytes += static_cast<char>(flags >> 8);
-    return bytes + field(name, 16) + field(prompt, 51) + field(default_text, 81);
-}
-
-// One function block: name field (9), record count (4, little-endian), records.
-inline std::string block(const std::string &name, const std::vector<std::string> &records)
-{
-    std::string bytes = field(name, 9);
-    size_t count = records.size();
-    for (int i = 0; i < 4; ++i)
-        bytes += static_cast<char>((count >> (8 * i)) & 0xFF);
-    for (const std::string &r : records)
-        bytes += r;
-    return bytes;
-}
+namespace voskar_test {
 
 // The verbose summary of one function.
 inline std::string summary(const std::string &name, int count, long errors)
@@ -64,13 +34,6 @@ inline std::string lines(const std::vector<std::string> &text)
     for (const std::string &l : text)
         source += l + "\n";
     return source;
-}
-
-// What follows the signature: everything after the first 0x1A.
-inline std::string after_signature(const std::string &library)
-{
-    size_t end = library.find('\x1A');
-    return end == std::string::npos ? "(no signature)" : library.substr(end + 1);
 }
 
 // Standard output without the listing lines ("00001: ...").
@@ -135,38 +98,36 @@ inline RunResult vsdc(const Scratch &scratch, const std::vector<std::string> &ar
     return run_program(VSDC_PATH, args, input, scratch.dir);
 }
 
-// The outcome of compiling a source DEMO.VSD with vsdc DEMO and more args.
-struct Compiled {
-    RunResult run;
-    bool library_written = false;
-    std::string library;    // DEMO.VSL, whole
-    std::string blocks;     // DEMO.VSL after its signature
-};
-
+// The outcome of compiling a source DEMO.VSD with vsdc DEMO and more args,
+// in a directory of its own.
 inline Compiled compile(const std::string &source, const std::vector<std::string> &args = {},
                         const std::string &input = "")
 {
     Scratch scratch;
-    scratch.put("DEMO.VSD", source);
-    std::vector<std::string> all = {"DEMO"};
-    all.insert(all.end(), args.begin(), args.end());
-    Compiled result;
-    result.run = vsdc(scratch, all, input);
-    result.library_written = file_exists(scratch.path("DEMO.VSL"));
-    result.library = read_file(scratch.path("DEMO.VSL"));
-    result.blocks = after_signature(result.library);
-    return result;
+    return compile_in(scratch.dir, "DEMO", source, args, input);
 }
 
 // A whole source in, with /VERBOSE: messages (listing aside), exit status and
-// the blocks out.
+// the blocks out. name is the row's test name; empty, it is made from what.
 struct SourceCase {
-    const char *what;
+    std::string what;
     std::string source;
     std::string messages;
     int status;
     std::string blocks;
+    std::string name = {};
 };
+
+inline void PrintTo(const SourceCase &c, std::ostream *os)
+{
+    *os << c.what;
+}
+
+// A table of whole sources, each row named after what it shows.
+inline std::vector<SourceCase> source_cases(std::vector<SourceCase> rows)
+{
+    return named(std::move(rows), [](const SourceCase &c) { return c.what; });
+}
 
 inline void expect_case(const SourceCase &c)
 {
@@ -181,7 +142,7 @@ inline void expect_case(const SourceCase &c)
 inline const std::string demo_source =
     lines({":DEMO", "$P1;REQUIRED;PROMPT=\"Filename\"", "/VERBOSE;NEGATABLE", ":(END)"});
 inline const std::string demo_block =
-    block("DEMO", {rec(0x08, "P1", "Filename"), rec(0x11, "VERBOSE")});
+    block("DEMO", {record(0x08, "P1", "Filename"), record(0x11, "VERBOSE")});
 
 // The sign-on, as a run that compiles nothing writes it.
 inline std::string sign_on()
@@ -191,6 +152,6 @@ inline std::string sign_on()
     return without_checker_notes(vsdc(scratch, {"DEMO"}).err);
 }
 
-}  // namespace vsdc_test
+}  // namespace voskar_test
 
 #endif

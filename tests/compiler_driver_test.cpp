@@ -5,7 +5,7 @@
 
 #include "compiler_cases.h"
 
-using namespace vsdc_test;
+using namespace voskar_test;
 using namespace std::string_literals;
 
 TEST(CompilerRun, TypicalRun)
@@ -85,19 +85,51 @@ TEST(CompilerRun, SummariesAndListing)
     EXPECT_EQ(listed.run.out, "00001: " + raw + "\r\n00002: \t\n00003: !" + wide.substr(0, 71) +
                                   "\n" + summary("DEMO", 0, 0));
     EXPECT_EQ(listed.blocks, block("DEMO", {}));
-
-    // Without the listing, or with it negated, nothing but messages.
-    for (const std::vector<std::string> &args :
-         {std::vector<std::string>{}, {"/NOVERBOSE"}, {"/NOV"}, {"/VERBOSE", "/noverbose"}}) {
-        Compiled quiet = compile(lines({":A", "hello", ":(END)"}), args);
-        EXPECT_EQ(quiet.run.out, "?Syntax error at [HELLO], line 2\n");
-        EXPECT_EQ(quiet.blocks, block("A", {}));
-    }
 }
 
-TEST(CompilerRun, LinesOfNoKnownKind)
+// Without the listing, or with it negated, nothing but messages.
+struct QuietCase {
+    std::vector<std::string> args;
+    std::string name = {};
+};
+
+void PrintTo(const QuietCase &c, std::ostream *os)
 {
-    const SourceCase cases[] = {
+    *os << c.name;
+}
+
+class CompilerQuiet : public testing::TestWithParam<QuietCase> {};
+
+TEST_P(CompilerQuiet, OnlyMessages)
+{
+    Compiled quiet = compile(lines({":A", "hello", ":(END)"}), GetParam().args);
+    EXPECT_EQ(quiet.run.out, "?Syntax error at [HELLO], line 2\n");
+    EXPECT_EQ(quiet.blocks, block("A", {}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Listing, CompilerQuiet,
+    testing::ValuesIn(named(std::vector<QuietCase>{{{}, "NoSwitch"},
+                                                   {{"/NOVERBOSE"}},
+                                                   {{"/NOV"}},
+                                                   {{"/VERBOSE", "/noverbose"}}},
+                            [](const QuietCase &c) {
+                                std::string all;
+                                for (const std::string &a : c.args)
+                                    all += a;
+                                return all;
+                            })),
+    row_name);
+
+// Whole sources compiled with /VERBOSE, one row each.
+class CompilerSources : public testing::TestWithParam<SourceCase> {};
+
+TEST_P(CompilerSources, Compile)
+{
+    expect_case(GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(LinesOfNoKnownKind, CompilerSources, testing::ValuesIn(source_cases({
         {"hello", lines({"hello"}), "?Syntax error at [HELLO], line 1\n", 0, ""},
         {"30 characters shown",
          lines({":A", "abcdefghij klmnopqrst uvwxyz0123 456789"}),
@@ -107,41 +139,54 @@ TEST(CompilerRun, LinesOfNoKnownKind)
          "?Syntax error at [HELLO], line 4\n", 0, ""},
         {"the run goes on", lines({":A", "#", "$P1", "x y", "/S"}),
          "?Syntax error at [#], line 2\n?Syntax error at [XY], line 4\n" + summary("A", 2, 2), 0,
-         block("A", {rec(0x00, "P1"), rec(0x10, "S")})},
-    };
-    for (const SourceCase &c : cases)
-        expect_case(c);
+         block("A", {record(0x00, "P1"), record(0x10, "S")})},
+})), row_name);
+
+// A command line that the runtime refuses: the message, status 1, the
+// sign-on alone on standard error, and no file made.
+struct Refusal {
+    std::vector<std::string> args;
+    std::string out;
+    std::string name = {};
+};
+
+void PrintTo(const Refusal &c, std::ostream *os)
+{
+    for (const std::string &a : c.args)
+        *os << "[" << a << "]";
 }
 
-TEST(CompilerRun, CommandLineRefused)
+class CompilerRefusal : public testing::TestWithParam<Refusal> {};
+
+TEST_P(CompilerRefusal, NothingCompiled)
 {
-    const std::string signed_on = sign_on();
-    struct Refusal {
-        std::vector<std::string> args;
-        std::string out;
-    };
-    const Refusal cases[] = {
-        {{"DEMO", "other"}, "?VSK14: Invalid parameter, 'other'\n"},
-        {{"DEMO", "/OUTPUT"}, "?VSK12: Value is required for switch 'OUTPUT'\n"},
-        {{"DEMO", "/VERBOSE=x"}, "?VSK10: Value not allowed for switch 'VERBOSE'\n"},
-        {{"DEMO", "/NOOUTPUT=x"}, "?VSK09: Switch 'OUTPUT' is negated and has value\n"},
-        {{"DEMO/xyz"}, "?VSK08: Illegal switch, 'xyz'\n"},
-        {{"DEMO", "/=x"}, "?VSK07: Ambiguous switch, ''\n"},
-        {{"DEMO", "/no"}, "?VSK15: Invalid switch, 'NO'\n"},
-        {{"/P1"}, "?VSK08: Illegal switch, 'P1'\n"},   // before any prompt
-        {{"defs/demo"}, "?VSK08: Illegal switch, 'demo'\n"},
-    };
-    for (const Refusal &c : cases) {
-        SCOPED_TRACE(c.args.back());
-        Scratch scratch;
-        scratch.put("DEMO.VSD", demo_source);
-        RunResult r = vsdc(scratch, c.args, "DEMO\n");
-        EXPECT_EQ(r.out, c.out);
-        EXPECT_EQ(r.status, 1);
-        EXPECT_EQ(without_checker_notes(r.err), signed_on);
-        EXPECT_EQ(scratch.files(), std::vector<std::string>{"DEMO.VSD"});
-    }
+    const Refusal &c = GetParam();
+    Scratch scratch;
+    scratch.put("DEMO.VSD", demo_source);
+    RunResult r = vsdc(scratch, c.args, "DEMO\n");
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(r.status, 1);
+    static const std::string signed_on = sign_on();
+    EXPECT_EQ(without_checker_notes(r.err), signed_on);
+    EXPECT_EQ(scratch.files(), std::vector<std::string>{"DEMO.VSD"});
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLine, CompilerRefusal,
+    testing::ValuesIn(named(
+        std::vector<Refusal>{
+            {{"DEMO", "other"}, "?VSK14: Invalid parameter, 'other'\n"},
+            {{"DEMO", "/OUTPUT"}, "?VSK12: Value is required for switch 'OUTPUT'\n"},
+            {{"DEMO", "/VERBOSE=x"}, "?VSK10: Value not allowed for switch 'VERBOSE'\n"},
+            {{"DEMO", "/NOOUTPUT=x"}, "?VSK09: Switch 'OUTPUT' is negated and has value\n"},
+            {{"DEMO/xyz"}, "?VSK08: Illegal switch, 'xyz'\n"},
+            {{"DEMO", "/=x"}, "?VSK07: Ambiguous switch, ''\n"},
+            {{"DEMO", "/no"}, "?VSK15: Invalid switch, 'NO'\n"},
+            {{"/P1"}, "?VSK08: Illegal switch, 'P1'\n", "P1_BeforeAnyPrompt"},
+            {{"defs/demo"}, "?VSK08: Illegal switch, 'demo'\n"},
+        },
+        [](const Refusal &c) { return c.args.back(); })),
+    row_name);
 
 TEST(CompilerRun, SignOnComesFirst)
 {
@@ -158,13 +203,12 @@ TEST(CompilerRun, SignOnComesFirst)
     EXPECT_EQ(without_checker_notes(refused.out), signed_on + "?VSK14: Invalid parameter, 'b'\n");
 }
 
-TEST(CompilerRun, ReadLoop)
-{
-    const std::string c130(130, 'c');
-    const SourceCase cases[] = {
+const std::string c130(130, 'c');
+
+INSTANTIATE_TEST_SUITE_P(ReadLoop, CompilerSources, testing::ValuesIn(source_cases({
         {"empty source", "", "", 0, ""},
         {"a last line without a line feed is compiled", ":DEMO\n$P1", summary("DEMO", 1, 0), 0,
-         block("DEMO", {rec(0x00, "P1")})},
+         block("DEMO", {record(0x00, "P1")})},
         {"a last line of no known kind", "hello", "?Syntax error at [HELLO], line 1\n", 0, ""},
         {"a last read of exactly 131 characters", ":DEMO" + std::string(126, ' '),
          summary("DEMO", 0, 0), 0, block("DEMO", {})},
@@ -175,23 +219,22 @@ TEST(CompilerRun, ReadLoop)
         {"200 characters are two lines", "!" + c130 + ":DEMO" + std::string(64, ' ') + "\nx\n",
          "?Syntax error at [X], line 3\n" + summary("DEMO", 0, 1), 0, block("DEMO", {})},
         {"carriage returns", ":DEMO\r\n$P1;REQUIRED\r\n/S\r\n", summary("DEMO", 2, 0), 0,
-         block("DEMO", {rec(0x08, "P1"), rec(0x10, "S")})},
+         block("DEMO", {record(0x08, "P1"), record(0x10, "S")})},
         {"an unclosed quote keeps its carriage return", ":DEMO\r\n$P1;DEFAULT=\"a b\r\n",
-         summary("DEMO", 1, 0), 0, block("DEMO", {rec(0x40, "P1", "~", "a b\r")})},
+         summary("DEMO", 1, 0), 0, block("DEMO", {record(0x40, "P1", "~", "a b\r")})},
         {"a text ends at a NUL", ":DEMO\0junk\n$P1\0;FOO\n\0hello\n"s,
-         summary("DEMO", 1, 0), 0, block("DEMO", {rec(0x00, "P1")})},
+         summary("DEMO", 1, 0), 0, block("DEMO", {record(0x00, "P1")})},
         {"0x1A is no end of file", lines({"\x1A", ":A\x1A", "$P1"}),
          "?Syntax error at [\x1A], line 1\n" + summary("A\x1A", 1, 0), 0,
-         block("A\x1A", {rec(0x00, "P1")})},
+         block("A\x1A", {record(0x00, "P1")})},
         {"bytes above 0x7F, vertical tab and form feed are ordinary",
          lines({":\xe9t\xe9\v\f", "$P1;REQUIRED;PROMPT=\"\xe9t\xe9\"", "\xff"}),
          "?Syntax error at [\xff], line 3\n" + summary("\xe9T\xe9\v\f", 1, 1), 0,
-         block("\xe9T\xe9\v\f", {rec(0x08, "P1", "\xe9t\xe9")})},
-    };
-    for (const SourceCase &c : cases)
-        expect_case(c);
+         block("\xe9T\xe9\v\f", {record(0x08, "P1", "\xe9t\xe9")})},
+})), row_name);
 
-    // A last line without a line feed is listed too.
+TEST(CompilerRun, LastLineWithoutLineFeedIsListed)
+{
     Compiled listed = compile(":A\n$P1", {"/VERBOSE"});
     EXPECT_EQ(listed.run.out, "00001: :A\n00002: $P1\n" + summary("A", 1, 0));
 }
@@ -220,7 +263,7 @@ TEST(CompilerRun, LineNumbersAndCountsDoNotWrap)
                                                summary("A", 1, 2));
     EXPECT_NE(result.run.out.find("\n32768: hello\n"), std::string::npos);
     EXPECT_NE(result.run.out.find("\n99999: \n100000: $P1;REQUIRED;FOO\n"), std::string::npos);
-    EXPECT_EQ(result.blocks, block("A", {rec(0x08, "P1")}));
+    EXPECT_EQ(result.blocks, block("A", {record(0x08, "P1")}));
 
     std::string many_errors = ":A\n";
     for (int i = 0; i < 33000; ++i)
@@ -236,7 +279,7 @@ TEST(CompilerRun, ThousandsOfFunctions)
     for (int i = 0; i < 3000; ++i) {
         std::string name = "F" + std::to_string(i);
         source += lines({":" + name, "$P1;REQUIRED;PROMPT=\"" + name + "\"", "/S;DEFAULT"});
-        expected += block(name, {rec(0x08, "P1", name), rec(0x30, "S")});
+        expected += block(name, {record(0x08, "P1", name), record(0x30, "S")});
     }
     Compiled result = compile(source);
     EXPECT_EQ(result.run.status, 0);

@@ -7,58 +7,85 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <ostream>
 
 #include "compiler_cases.h"
 
-using namespace vsdc_test;
+using namespace voskar_test;
 
-TEST(CompilerFiles, FileNames)
+namespace {
+
+// The names one run derives from its command line or prompt answers.
+struct NameCase {
+    std::vector<std::string> args;
+    std::string input;      // prompt answers
+    std::string source;     // host file read, below the directory
+    std::string library;    // host file written
+    std::string out;
+    std::string name = {};
+};
+
+void PrintTo(const NameCase &c, std::ostream *os)
 {
-    struct NameCase {
-        std::vector<std::string> args;
-        std::string input;      // prompt answers
-        std::string source;     // host file read, below the directory
-        std::string library;    // host file written
-        std::string out;
-    };
-    const NameCase cases[] = {
+    for (const std::string &a : c.args)
+        *os << "[" << a << "]";
+    *os << " input '" << c.input << "'";
+}
+
+class CompilerFileNames : public testing::TestWithParam<NameCase> {};
+
+TEST_P(CompilerFileNames, SourceReadLibraryWritten)
+{
+    const NameCase &c = GetParam();
+    Scratch scratch;
+    scratch.put(c.source, lines({":A"}));
+    std::filesystem::create_directories(
+        std::filesystem::path(scratch.path(c.library)).parent_path());
+    RunResult r = vsdc(scratch, c.args, c.input);
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(r.status, 0);
+    std::vector<std::string> expected = {c.source, c.library};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(scratch.files(), expected);
+    EXPECT_EQ(after_signature(read_file(scratch.path(c.library))), block("A", {}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Derived, CompilerFileNames,
+    testing::ValuesIn(named(std::vector<NameCase>{
         {{"DEMO"}, "", "DEMO.VSD", "DEMO.VSL", ""},
         {{"demo.txt"}, "", "DEMO.TXT", "DEMO.VSL", ""},
-        {{"demo."}, "", "DEMO", "DEMO.VSL", ""},
-        {{"defs\\"}, "", "DEFS/NONAME.VSD", "NONAME.VSL", ""},
+        {{"demo."}, "", "DEMO", "DEMO.VSL", "", "demo_FinalDot"},
+        {{"defs\\"}, "", "DEFS/NONAME.VSD", "NONAME.VSL", "", "defs_DirectoryOnly"},
         {{"verylongname.abcdef"}, "", "VERYLONG.ABC", "VERYLONG.VSL", ""},
         {{"x.y.z"}, "", "X.Y.Z", "X.Y.VSL", ""},
         {{"c:defs\\demo"}, "", "DEFS/DEMO.VSD", "DEMO.VSL", ""},
         {{"DEMO", "/OUTPUT=lib\\x"}, "", "DEMO.VSD", "LIB/X.VSL", ""},
         {{"DEMO", "/O=x.lib"}, "", "DEMO.VSD", "X.LIB", ""},
-        {{"DEMO", "/OUTPUT=lib\\"}, "", "DEMO.VSD", "LIB/.VSL", ""},
-        {{"DEMO", "/OUTPUT="}, "", "DEMO.VSD", ".VSL", ""},
-        {{"DEMO", "/OUTPUT=x."}, "", "DEMO.VSD", "X", ""},
+        {{"DEMO", "/OUTPUT=lib\\"}, "", "DEMO.VSD", "LIB/.VSL", "", "DEMO_OUTPUT_lib_DirectoryOnly"},
+        {{"DEMO", "/OUTPUT="}, "", "DEMO.VSD", ".VSL", "", "DEMO_OUTPUT_Empty"},
+        {{"DEMO", "/OUTPUT=x."}, "", "DEMO.VSD", "X", "", "DEMO_OUTPUT_x_FinalDot"},
         {{"DEMO", "/OUTPUT=c:x"}, "", "DEMO.VSD", "X.VSL", ""},
         {{"defs\\demo", "/OUTPUT=out"}, "", "DEFS/DEMO.VSD", "OUT.VSL", ""},
         {{"DEMO", "/OUTPUT=A", "/OUTPUT=b"}, "", "DEMO.VSD", "B.VSL", ""},
         {{}, "demo\n", "DEMO.VSD", "DEMO.VSL", "_Filename: "},
-        {{"-"}, "demo\n", "DEMO.VSD", "DEMO.VSL", "_Filename: "},
-        {{}, "\n\ndemo\n", "DEMO.VSD", "DEMO.VSL", "_Filename: _Filename: _Filename: "},
-        {{}, "   \n", "NONAME.VSD", "NONAME.VSL", "_Filename: "},
-        {{}, "   demo\n", "DEMO.VSD", "DEMO.VSL", "_Filename: "},
-        {{}, "defs/demo\n", "DEFS/DEMO.VSD", "DEMO.VSL", "_Filename: "},   // not split at "/"
-    };
-    for (const NameCase &c : cases) {
-        SCOPED_TRACE((c.args.empty() ? "" : c.args[0]) + " | " + c.input);
-        Scratch scratch;
-        scratch.put(c.source, lines({":A"}));
-        std::filesystem::create_directories(
-            std::filesystem::path(scratch.path(c.library)).parent_path());
-        RunResult r = vsdc(scratch, c.args, c.input);
-        EXPECT_EQ(r.out, c.out);
-        EXPECT_EQ(r.status, 0);
-        std::vector<std::string> expected = {c.source, c.library};
-        std::sort(expected.begin(), expected.end());
-        EXPECT_EQ(scratch.files(), expected);
-        EXPECT_EQ(after_signature(read_file(scratch.path(c.library))), block("A", {}));
-    }
-}
+        {{"-"}, "demo\n", "DEMO.VSD", "DEMO.VSL", "_Filename: ", "Dash_Answer_demo"},
+        {{}, "\n\ndemo\n", "DEMO.VSD", "DEMO.VSL", "_Filename: _Filename: _Filename: ",
+         "EmptyAnswers_Answer_demo"},
+        {{}, "   \n", "NONAME.VSD", "NONAME.VSL", "_Filename: ", "Answer_Blanks"},
+        {{}, "   demo\n", "DEMO.VSD", "DEMO.VSL", "_Filename: ", "Answer_LeadingBlanks_demo"},
+        {{}, "defs/demo\n", "DEFS/DEMO.VSD", "DEMO.VSL", "_Filename: ",
+         "Answer_defs_demo_NotSplitAtSlash"},
+    },
+    [](const NameCase &c) {
+        std::string text;
+        for (const std::string &a : c.args)
+            text += a + " ";
+        return c.input.empty() ? text : text + "Answer " + c.input;
+    })),
+    row_name);
+
+}  // namespace
 
 TEST(CompilerFiles, AbsoluteNameWithDrive)
 {
@@ -154,32 +181,58 @@ TEST(CompilerFiles, HostFileNames)
     }
 }
 
-TEST(CompilerFiles, LibraryWouldReplaceTheSource)
+namespace {
+
+// A library name that denotes the source file.
+struct Replace {
+    std::string source;                 // host file
+    std::vector<std::string> args;
+    std::string library;                // as the message names it
+    std::string name = {};
+};
+
+void PrintTo(const Replace &c, std::ostream *os)
 {
-    struct Replace {
-        std::string source;                 // host file
-        std::vector<std::string> args;
-        std::string library;                // as the message names it
-    };
-    const Replace cases[] = {
+    for (const std::string &a : c.args)
+        *os << "[" << a << "]";
+}
+
+class CompilerReplace : public testing::TestWithParam<Replace> {};
+
+TEST_P(CompilerReplace, SourceUntouched)
+{
+    const Replace &c = GetParam();
+    Scratch scratch;
+    scratch.put(c.source, demo_source);
+    RunResult r = vsdc(scratch, c.args);
+    EXPECT_EQ(r.out, "?Library file '" + c.library + "' would replace the source\n");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(scratch.files(), std::vector<std::string>{c.source});
+    EXPECT_EQ(read_file(scratch.path(c.source)), demo_source);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LibraryWouldReplaceTheSource, CompilerReplace,
+    testing::ValuesIn(named(std::vector<Replace>{
         {"DEMO.VSD", {"DEMO", "/OUTPUT=DEMO.VSD"}, "DEMO.VSD"},
         {"DEMO.VSD", {"DEMO", "/OUTPUT=.\\demo.vsd"}, ".\\DEMO.VSD"},
         {"demo.vsd", {"demo", "/OUTPUT=Demo.Vsd"}, "DEMO.VSD"},
         {"DEMO.VSL", {"demo.vsl"}, "DEMO.VSL"},
         {"DEFS/DEMO.VSD", {"defs\\demo", "/OUTPUT=c:defs\\..\\defs\\demo.vsd"},
          "C:DEFS\\..\\DEFS\\DEMO.VSD"},
-    };
-    for (const Replace &c : cases) {
-        SCOPED_TRACE(c.args.back());
-        Scratch scratch;
-        scratch.put(c.source, demo_source);
-        RunResult r = vsdc(scratch, c.args);
-        EXPECT_EQ(r.out, "?Library file '" + c.library + "' would replace the source\n");
-        EXPECT_EQ(r.status, 1);
-        EXPECT_EQ(scratch.files(), std::vector<std::string>{c.source});
-        EXPECT_EQ(read_file(scratch.path(c.source)), demo_source);
-    }
+    },
+    [](const Replace &c) {
+        std::string text;
+        for (const std::string &a : c.args)
+            text += a + " ";
+        return text;
+    })),
+    row_name);
 
+}  // namespace
+
+TEST(CompilerFiles, LinkToTheSourceWouldReplaceIt)
+{
     // Other names of the same file: a symbolic and a hard link.
     Scratch scratch;
     scratch.put("DEMO.VSD", demo_source);
@@ -226,19 +279,43 @@ TEST(CompilerFiles, NoOutputChecksOnly)
     EXPECT_EQ(read_file(library_named.path("DEMO.VSL")), demo_source);
 }
 
-TEST(CompilerFiles, FailedWritesGiveStatus255)
+namespace {
+
+// A library that cannot be written, /dev/full: a small one fails at the final
+// close, a large one while it is written; neither ends with 0.
+struct FullCase {
+    std::string name;
+    std::string source;
+};
+
+void PrintTo(const FullCase &c, std::ostream *os)
 {
-    // A small library fails at the final close, a large one while it is
-    // written; neither ends with 0.
+    *os << c.name;
+}
+
+std::string large_source()
+{
     std::string large;
     for (int i = 0; i < 400; ++i)
         large += lines({":F" + std::to_string(i), "$P1;REQUIRED;PROMPT=\"Name\"", "/S;VALUE"});
-    for (const std::string &source : {demo_source, large}) {
-        Scratch scratch;
-        scratch.put("DEMO.VSD", source);
-        RunResult r = vsdc(scratch, {"DEMO", "/OUTPUT=\\dev\\full."});
-        EXPECT_EQ(r.out, "");
-        EXPECT_EQ(r.status, 255) << source.size();
-        EXPECT_EQ(scratch.files(), std::vector<std::string>{"DEMO.VSD"});
-    }
+    return large;
 }
+
+class CompilerFailedWrite : public testing::TestWithParam<FullCase> {};
+
+TEST_P(CompilerFailedWrite, GivesStatus255)
+{
+    Scratch scratch;
+    scratch.put("DEMO.VSD", GetParam().source);
+    RunResult r = vsdc(scratch, {"DEMO", "/OUTPUT=\\dev\\full."});
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.status, 255);
+    EXPECT_EQ(scratch.files(), std::vector<std::string>{"DEMO.VSD"});
+}
+
+INSTANTIATE_TEST_SUITE_P(DevFull, CompilerFailedWrite,
+                         testing::Values(FullCase{"AtTheFinalClose", demo_source},
+                                         FullCase{"WhileWriting", large_source()}),
+                         row_name);
+
+}  // namespace

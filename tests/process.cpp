@@ -53,7 +53,7 @@ RunResult run_program(const std::string &program, const std::vector<std::string>
     bool out_open = true, err_open = true;
     while (out_open || err_open) {
         pollfd fds[3] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}, {in[1], POLLOUT, 0}};
-        int n = in[1] >= 0 ? 3 : 2;
+        nfds_t n = in[1] >= 0 ? 3 : 2;
         if (poll(fds, n, -1) < 0)
             continue;
         char buffer[65536];

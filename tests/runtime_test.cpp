@@ -196,7 +196,7 @@ const std::vector<Case> kCompilerSwitches = {
     {.name = "ValueThenNegated", .def = kCompiler, .parses = {{"f", "/O=x", "/NOO"}},
      .out = compiler_rows("ST_NEGATED null", "ST_ABSENT null")},
 };
-INSTANTIATE_TEST_SUITE_P(CompilerSwitches, RuntimeCase, testing::ValuesIn(kCompilerSwitches),
+INSTANTIATE_TEST_SUITE_P(CompilerDefinition, RuntimeCase, testing::ValuesIn(kCompilerSwitches),
                          case_name);
 
 // Matching a typed name to one switch record.

@@ -3,10 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <ostream>
 #include <string>
 #include <vector>
 
+#include "case_names.h"
+#include "library_bytes.h"
 #include "process.h"
+
+using namespace voskar_test;
 
 namespace {
 
@@ -14,20 +19,18 @@ namespace {
 std::string compile(const std::string &dir, const std::string &name, const std::string &source,
                     std::string *diagnostics = nullptr)
 {
-    write_file(dir + "/" + name + ".VSD", source);
-    RunResult r = run_program(VSDC_PATH, {name}, "", dir);
-    EXPECT_EQ(r.status, 0) << r.out;
+    Compiled c = compile_in(dir, name, source);
+    EXPECT_EQ(c.run.status, 0) << c.run.out;
     if (diagnostics != nullptr)
-        *diagnostics = r.out;
-    return read_file(dir + "/" + name + ".VSL");
+        *diagnostics = c.run.out;
+    return c.library;
 }
 
-// Everything after the signature.
+// Everything after the signature, which the library must have.
 std::string blocks(const std::string &library)
 {
-    size_t end = library.find('\x1A');
-    EXPECT_NE(end, std::string::npos);
-    return library.substr(end + 1);
+    EXPECT_NE(library.find('\x1A'), std::string::npos);
+    return after_signature(library);
 }
 
 RunResult dump(const std::string &source)
@@ -167,23 +170,54 @@ TEST(VsldumpRoundTrip, TextsOfTheLongestLengths)
                       "limits");
 }
 
-TEST(VsldumpRoundTrip, LinesOfTheLongestLength)
-{
-    // Two texts on a parameter line of 131 characters, each text with or
-    // without its closing quote; the prompt plain or with lower case.
-    const std::string sources[] = {
-        full_line("$P1;DEFAULT=\"~" + repeat('d', 78) + ";REQUIRED;PROMPT=\"", 'P'),
-        full_line("$P1;DEFAULT=\"~" + repeat('d', 79) + ";REQUIRED;PROMPT=\"", 'P'),
-        full_line("$P1;DEFAULT=\"~" + repeat('d', 78) + "\";REQUIRED;PROMPT=\"", 'p'),
-        full_line("$P1;DEFAULT=\"~" + repeat('d', 79) + ";REQUIRED;PROMPT\"=\"", 'p'),
-        full_line("$P1;DEFAULT=\"~" + repeat('d', 70) + "\";REQUIRED;PROMPT=\"", 'p', "\""),
-        full_line("$P1;DEFAULT=\"~" + repeat('d', 49) + ";REQUIRED;PROMPT=\"", 'P'),
-        "$P1;DEFAULT=\"~d;REQUIRED;PROMPT=\"\"\n",
-        "$P1;DEFAULT=\"~d;REQUIRED;PROMPT\"=\"a b\n",
-    };
-    for (const std::string &line : sources)
-        expect_round_trip(":F\n" + line + ":(END)\n", line);
+// One source per row that must dump and compile back to the same blocks.
+struct SourceRow {
+    std::string name;
+    std::string source;
+};
 
+void PrintTo(const SourceRow &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class VsldumpRoundTripOf : public testing::TestWithParam<SourceRow> {};
+
+TEST_P(VsldumpRoundTripOf, SameBlocks)
+{
+    expect_round_trip(GetParam().source, GetParam().name);
+}
+
+// Two texts on a parameter line of 131 characters, each text with or
+// without its closing quote; the prompt plain or with lower case.
+std::vector<SourceRow> longest_line_cases()
+{
+    const std::pair<const char *, std::string> rows[] = {
+        {"Default78Unclosed_PromptUnclosed",
+         full_line("$P1;DEFAULT=\"~" + repeat('d', 78) + ";REQUIRED;PROMPT=\"", 'P')},
+        {"Default79Unclosed_PromptUnclosed",
+         full_line("$P1;DEFAULT=\"~" + repeat('d', 79) + ";REQUIRED;PROMPT=\"", 'P')},
+        {"Default78Quoted_LowerCasePrompt",
+         full_line("$P1;DEFAULT=\"~" + repeat('d', 78) + "\";REQUIRED;PROMPT=\"", 'p')},
+        {"Default79Unclosed_QuotedKeyword",
+         full_line("$P1;DEFAULT=\"~" + repeat('d', 79) + ";REQUIRED;PROMPT\"=\"", 'p')},
+        {"Default70Quoted_PromptQuoted",
+         full_line("$P1;DEFAULT=\"~" + repeat('d', 70) + "\";REQUIRED;PROMPT=\"", 'p', "\"")},
+        {"Default49Unclosed_PromptUnclosed",
+         full_line("$P1;DEFAULT=\"~" + repeat('d', 49) + ";REQUIRED;PROMPT=\"", 'P')},
+        {"ShortDefault_EmptyPrompt", "$P1;DEFAULT=\"~d;REQUIRED;PROMPT=\"\"\n"},
+        {"ShortDefault_QuotedKeyword", "$P1;DEFAULT=\"~d;REQUIRED;PROMPT\"=\"a b\n"},
+    };
+    std::vector<SourceRow> cases;
+    for (const auto &[name, line] : rows)
+        cases.push_back({name, ":F\n" + line + ":(END)\n"});
+    return cases;
+}
+INSTANTIATE_TEST_SUITE_P(LinesOfTheLongestLength, VsldumpRoundTripOf,
+                         testing::ValuesIn(longest_line_cases()), row_name);
+
+TEST(VsldumpRoundTrip, LinesOfTheLongestLengthAfterManyParameters)
+{
     // The same with P10 and P100, two characters less and one more.
     std::string head = ":G\n";
     for (int i = 1; i <= 9; ++i)
@@ -226,11 +260,17 @@ TEST(VsldumpRoundTrip, NamesFunctionsAndCounts)
     expect_round_trip("", "empty source");
 }
 
-TEST(VsldumpRoundTrip, ShippedExamples)
+// The definitions shipped as examples.
+std::vector<SourceRow> example_cases()
 {
+    std::vector<SourceRow> cases;
     for (const char *name : {"DEMO.VSD", "TOOLBOX.VSD"})
-        expect_round_trip(read_file(std::string(VOSKAR_SOURCE_DIR) + "/examples/" + name), name);
+        cases.push_back(
+            {name_from(name), read_file(std::string(VOSKAR_SOURCE_DIR) + "/examples/" + name)});
+    return cases;
 }
+INSTANTIATE_TEST_SUITE_P(ShippedExamples, VsldumpRoundTripOf, testing::ValuesIn(example_cases()),
+                         row_name);
 
 TEST(VsldumpOutput, Demo)
 {
@@ -250,10 +290,32 @@ TEST(VsldumpOutput, Demo)
     EXPECT_EQ(r.status, 0);
 }
 
-// The comment on each switch line: what users can type to select it.
-TEST(VsldumpOutput, AbbreviationComments)
+// The comment on each switch line: what users can type to select it. Each
+// row is the lines of a function F and what the dump prints for them.
+struct CommentCase {
+    std::string lines;
+    std::string expected;
+    std::string name = {};
+};
+
+void PrintTo(const CommentCase &c, std::ostream *os)
 {
-    const std::pair<std::string, std::string> cases[] = {
+    *os << c.lines;
+}
+
+class VsldumpComments : public testing::TestWithParam<CommentCase> {};
+
+TEST_P(VsldumpComments, SwitchLines)
+{
+    const CommentCase &c = GetParam();
+    RunResult r = dump(":F\n" + c.lines + "\n");
+    EXPECT_EQ(r.out, ":F\n" + c.expected + ":(END)\n");
+    EXPECT_EQ(r.status, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AbbreviationComments, VsldumpComments,
+    testing::ValuesIn(named(std::vector<CommentCase>{
         {"/VERBOSE;NEGATABLE", "/VERBOSE;NEGATABLE  ! /V selects it, /NOV negates it\n"},
         {"/LIST\n/LISTALL",
          "/LIST  ! never selected: every abbreviation of it also abbreviates LISTALL\n"
@@ -290,31 +352,56 @@ TEST(VsldumpOutput, AbbreviationComments)
         // comment off the line.
         {"$P1\n/P1X;NEGATABLE\n/Q\"R",
          "$P1\n/P1X;NEGATABLE  ! /P selects it, /NOP negates it\n! /Q selects it\n/Q\"R\n"},
-    };
-    for (const auto &[lines, expected] : cases) {
-        RunResult r = dump(":F\n" + lines + "\n");
-        EXPECT_EQ(r.out, ":F\n" + expected + ":(END)\n") << lines;
-        EXPECT_EQ(r.status, 0);
-    }
+    },
+    [](const CommentCase &c) { return c.lines; })),
+    row_name);
+
+// A library compiled by vsdc, its bytes changed: the message alone, status 1.
+struct DamageCase {
+    std::string name;
+    std::string (*change)(const std::string &good);
+    std::string message;
+};
+
+void PrintTo(const DamageCase &c, std::ostream *os)
+{
+    *os << c.name;
 }
 
-TEST(VsldumpOutput, DamagedFileGetsOnlyTheMessage)
+class VsldumpDamaged : public testing::TestWithParam<DamageCase> {};
+
+TEST_P(VsldumpDamaged, OnlyTheMessage)
+{
+    const DamageCase &c = GetParam();
+    std::string dir = make_temp_dir();
+    std::string good = compile(dir, "GOOD", ":A\n$P1\n:B\n/X\n");
+    write_file(dir + "/LIB.VSL", c.change(good));
+    RunResult r = run_program(VSLDUMP_PATH, {"LIB.VSL"}, "", dir);
+    EXPECT_EQ(r.out, c.message);
+    EXPECT_EQ(r.status, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DamagedFile, VsldumpDamaged,
+    testing::Values(
+        DamageCase{"ByteAfterTheLastBlock", [](const std::string &good) { return good + "X"; },
+                   "?VSK04: Library file 'LIB.VSL' is damaged\n"},
+        DamageCase{"LastByteMissing",
+                   [](const std::string &good) { return good.substr(0, good.size() - 1); },
+                   "?VSK04: Library file 'LIB.VSL' is damaged\n"},
+        DamageCase{"NoLineFeedBefore1A",
+                   [](const std::string &good) {
+                       return good.substr(0, good.find('\x1A') - 1) + "\x1A" + blocks(good);
+                   },
+                   "?VSK02: File 'LIB.VSL' is not a library file\n"},
+        DamageCase{"Empty", [](const std::string &) { return std::string(); },
+                   "?VSK02: File 'LIB.VSL' is not a library file\n"}),
+    row_name);
+
+TEST(VsldumpOutput, FilesFoundOrNot)
 {
     std::string dir = make_temp_dir();
     std::string good = compile(dir, "GOOD", ":A\n$P1\n:B\n/X\n");
-    const std::pair<std::string, std::string> cases[] = {
-        {good + "X", "?VSK04: Library file 'LIB.VSL' is damaged\n"},
-        {good.substr(0, good.size() - 1), "?VSK04: Library file 'LIB.VSL' is damaged\n"},
-        {good.substr(0, good.find('\x1A') - 1) + "\x1A" + blocks(good),
-         "?VSK02: File 'LIB.VSL' is not a library file\n"},
-        {"", "?VSK02: File 'LIB.VSL' is not a library file\n"},
-    };
-    for (const auto &[bytes, message] : cases) {
-        write_file(dir + "/LIB.VSL", bytes);
-        RunResult r = run_program(VSLDUMP_PATH, {"LIB.VSL"}, "", dir);
-        EXPECT_EQ(r.out, message);
-        EXPECT_EQ(r.status, 1);
-    }
     RunResult r = run_program(VSLDUMP_PATH, {"NONE.VSL"}, "", dir);
     EXPECT_EQ(r.out, "?VSK01: Library file 'NONE.VSL' not found\n");
     EXPECT_EQ(r.status, 1);
@@ -327,54 +414,96 @@ TEST(VsldumpOutput, DamagedFileGetsOnlyTheMessage)
     EXPECT_EQ(r.status, 0);
 }
 
-TEST(VsldumpOutput, Usage)
+// Other than one argument: the usage line, status 1.
+struct UsageCase {
+    std::string name;
+    std::vector<std::string> args;
+};
+
+void PrintTo(const UsageCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class VsldumpUsage : public testing::TestWithParam<UsageCase> {};
+
+TEST_P(VsldumpUsage, UsageLine)
 {
     std::string dir = make_temp_dir();
     compile(dir, "LIB", ":A\n");
-    for (std::vector<std::string> args : {std::vector<std::string>{}, {"LIB.VSL", "LIB.VSL"}}) {
-        RunResult r = run_program(VSLDUMP_PATH, args, "", dir);
-        EXPECT_EQ(r.out, "usage: vsldump LIBRARY\n");
-        EXPECT_EQ(r.status, 1);
-    }
+    RunResult r = run_program(VSLDUMP_PATH, GetParam().args, "", dir);
+    EXPECT_EQ(r.out, "usage: vsldump LIBRARY\n");
+    EXPECT_EQ(r.status, 1);
 }
 
+INSTANTIATE_TEST_SUITE_P(Arguments, VsldumpUsage,
+                         testing::Values(UsageCase{"None", {}},
+                                         UsageCase{"Two", {"LIB.VSL", "LIB.VSL"}}),
+                         row_name);
+
 // Records that vsdc never writes still dump, each with its comment.
-TEST(VsldumpOutput, RecordsNoCompilerWrites)
+struct OddRecord {
+    std::string name;
+    std::string record;
+    std::string lines;
+};
+
+void PrintTo(const OddRecord &c, std::ostream *os)
 {
+    *os << c.name;
+}
+
+class VsldumpOddRecord : public testing::TestWithParam<OddRecord> {};
+
+TEST_P(VsldumpOddRecord, Dumped)
+{
+    const OddRecord &c = GetParam();
     std::string dir = make_temp_dir();
     std::string good = compile(dir, "GOOD", ":A\n/X\n");
     std::string head = good.substr(0, good.find('\x1A') + 1);
-    auto record = [](std::string flags, const std::string &name) {
-        std::string r = flags + name + std::string(16 - name.size(), '\0');
-        return r + "~" + std::string(50, '\0') + "~" + std::string(80, '\0');
-    };
-    const std::pair<std::string, std::string> cases[] = {
-        {record(std::string("\x10\0", 2), ""), "/  ! never selected: its name is empty\n"},
-        {record(std::string("\x16\0", 2), "M"),
-         "! flags 0x0016 of the next record cannot be written as source\n"
-         "/M;VALUE  ! /M selects it\n"},
-    };
-    for (const auto &[bytes, lines] : cases) {
-        write_file(dir + "/ODD.VSL", head + "F" + std::string(8, '\0') + "\x01" +
-                                         std::string(3, '\0') + bytes);
-        RunResult r = run_program(VSLDUMP_PATH, {"ODD.VSL"}, "", dir);
-        EXPECT_EQ(r.out, ":F\n" + lines + ":(END)\n");
-        EXPECT_EQ(r.status, 0);
-    }
+    write_file(dir + "/ODD.VSL", head + block("F", {c.record}));
+    RunResult r = run_program(VSLDUMP_PATH, {"ODD.VSL"}, "", dir);
+    EXPECT_EQ(r.out, ":F\n" + c.lines + ":(END)\n");
+    EXPECT_EQ(r.status, 0);
 }
 
+INSTANTIATE_TEST_SUITE_P(
+    RecordsNoCompilerWrites, VsldumpOddRecord,
+    testing::Values(OddRecord{"EmptySwitchName", record(0x0010, ""),
+                              "/  ! never selected: its name is empty\n"},
+                    OddRecord{"ValueMode3", record(0x0016, "M"),
+                              "! flags 0x0016 of the next record cannot be written as source\n"
+                              "/M;VALUE  ! /M selects it\n"}),
+    row_name);
+
 // Output that cannot be written is never reported as success.
-TEST(VsldumpOutput, LostOutputFails)
+struct ToolRun {
+    std::string name;
+    std::string program;
+    std::string args;
+};
+
+void PrintTo(const ToolRun &c, std::ostream *os)
 {
+    *os << c.name;
+}
+
+class LostOutput : public testing::TestWithParam<ToolRun> {};
+
+TEST_P(LostOutput, Fails)
+{
+    const ToolRun &tool = GetParam();
     std::string dir = make_temp_dir();
     compile(dir, "LIB", ":A\n$P1\n/X\n");
-    const std::string tools[][2] = {{VSLDUMP_PATH, "LIB.VSL"}, {VSLTRY_PATH, "LIB.VSL A x"}};
-    for (const auto &tool : tools) {
-        RunResult r = run_program("/bin/sh", {"-c", tool[0] + " " + tool[1] + " >/dev/full"}, "",
-                                  dir);
-        EXPECT_EQ(r.status, 1) << tool[0];
-        EXPECT_NE(r.err.find("cannot write standard output"), std::string::npos) << r.err;
-    }
+    RunResult r = run_program("/bin/sh", {"-c", tool.program + " " + tool.args + " >/dev/full"},
+                              "", dir);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("cannot write standard output"), std::string::npos) << r.err;
 }
+
+INSTANTIATE_TEST_SUITE_P(DevFull, LostOutput,
+                         testing::Values(ToolRun{"vsldump", VSLDUMP_PATH, "LIB.VSL"},
+                                         ToolRun{"vsltry", VSLTRY_PATH, "LIB.VSL A x"}),
+                         row_name);
 
 } // namespace

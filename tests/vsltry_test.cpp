@@ -2,13 +2,18 @@
 // loader's messages over library files damaged by hand.
 #include <gtest/gtest.h>
 
-#include <cstdint>
-#include <map>
-#include <string>
 #include <sys/stat.h>
+
+#include <map>
+#include <ostream>
+#include <string>
 #include <vector>
 
+#include "case_names.h"
+#include "library_bytes.h"
 #include "process.h"
+
+using namespace voskar_test;
 
 namespace {
 
@@ -16,11 +21,28 @@ namespace {
 std::string compiled(const std::string &source)
 {
     std::string dir = make_temp_dir();
-    write_file(dir + "/LIB.VSD", source);
-    RunResult r = run_program(VSDC_PATH, {"LIB"}, "", dir);
-    EXPECT_EQ(r.status, 0) << r.out;
-    EXPECT_EQ(r.out, "");
+    Compiled c = compile_in(dir, "LIB", source);
+    EXPECT_EQ(c.run.status, 0) << c.run.out;
+    EXPECT_EQ(c.run.out, "");
     return dir;
+}
+
+// The arguments of a row, each in brackets.
+std::string shown(const std::vector<std::string> &args)
+{
+    std::string text;
+    for (const std::string &a : args)
+        text += "[" + a + "]";
+    return text;
+}
+
+// A row name from arguments: "-" is written Dash and an empty one Empty.
+std::string args_name(const std::vector<std::string> &args)
+{
+    std::string text;
+    for (const std::string &a : args)
+        text += (a.empty() ? "Empty" : a == "-" ? "Dash" : a) + " ";
+    return text;
 }
 
 RunResult vsltry(const std::string &dir, std::vector<std::string> args,
@@ -61,12 +83,30 @@ std::string status_lines(const std::map<std::string, std::string> &changed)
 struct StatusCase {
     std::vector<std::string> args;              // after LIB.VSL TRY
     std::map<std::string, std::string> changed; // records that differ from the initial lines
+    std::string name = {};
 };
 
-TEST(VsltryStatus, EveryStatusAndValue)
+void PrintTo(const StatusCase &c, std::ostream *os)
 {
-    std::string dir = compiled(STATUS_SOURCE);
-    const StatusCase cases[] = {
+    *os << shown(c.args);
+}
+
+class VsltryStatus : public testing::TestWithParam<StatusCase> {};
+
+TEST_P(VsltryStatus, EveryStatusAndValue)
+{
+    static const std::string dir = compiled(STATUS_SOURCE);
+    const StatusCase &c = GetParam();
+    std::vector<std::string> args = {"LIB.VSL", "TRY"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    RunResult r = vsltry(dir, args);
+    EXPECT_EQ(r.out, status_lines(c.changed));
+    EXPECT_EQ(r.status, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Records, VsltryStatus,
+    testing::ValuesIn(named(std::vector<StatusCase>{
         {{"-", "-", "c"}, {}},
         {{"a", "b", "c"}, {{"P1", "ST_GIVEN \"a\""}, {"P2", "ST_GIVEN \"b\""}}},
         {{"", "", "c"}, {}},
@@ -90,23 +130,38 @@ TEST(VsltryStatus, EveryStatusAndValue)
         {{"-", "-", "c", "/TYPE=doc"}, {{"TYPE", "ST_GIVEN_VALUE \"doc\""}}},
         {{"-", "-", "c", "/TYPE=doc", "/TYPE"}, {}},
         {{"-", "-", "c", "/WIDTH=80"}, {{"WIDTH", "ST_GIVEN_VALUE \"80\""}}},
-    };
-    for (const StatusCase &c : cases) {
-        std::vector<std::string> args = {"LIB.VSL", "TRY"};
-        args.insert(args.end(), c.args.begin(), c.args.end());
-        RunResult r = vsltry(dir, args);
-        std::string shown;
-        for (const std::string &a : c.args)
-            shown += "[" + a + "]";
-        EXPECT_EQ(r.out, status_lines(c.changed)) << shown;
-        EXPECT_EQ(r.status, 0) << shown;
-    }
+    },
+    [](const StatusCase &c) { return args_name(c.args); })),
+    row_name);
+
+// A command line the runtime refuses: its message and status 1.
+struct MessageCase {
+    std::vector<std::string> args;              // after LIB.VSL TRY
+    std::string message;
+    std::string name = {};
+};
+
+void PrintTo(const MessageCase &c, std::ostream *os)
+{
+    *os << shown(c.args);
 }
 
-TEST(VsltryStatus, RuntimeMessagesEndTheRun)
+class VsltryMessage : public testing::TestWithParam<MessageCase> {};
+
+TEST_P(VsltryMessage, EndsTheRun)
 {
-    std::string dir = compiled(STATUS_SOURCE);
-    const std::pair<std::vector<std::string>, std::string> cases[] = {
+    static const std::string dir = compiled(STATUS_SOURCE);
+    const MessageCase &c = GetParam();
+    std::vector<std::string> args = {"LIB.VSL", "TRY"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    RunResult r = vsltry(dir, args);
+    EXPECT_EQ(r.out, c.message);
+    EXPECT_EQ(r.status, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runtime, VsltryMessage,
+    testing::ValuesIn(named(std::vector<MessageCase>{
         {{"a", "b", "c", "d"}, "?VSK14: Invalid parameter, 'd'\n"},
         {{"-", "-", "c", "/xyz"}, "?VSK08: Illegal switch, 'xyz'\n"},
         {{"-", "-", "c", "/P1"}, "?VSK08: Illegal switch, 'P1'\n"},
@@ -117,51 +172,61 @@ TEST(VsltryStatus, RuntimeMessagesEndTheRun)
         {{"-", "-", "c", "/NOMODE"}, "?VSK11: Switch 'MODE' may not be negated\n"},
         {{"-", "-", "c", "/S"}, "?VSK12: Value is required for switch 'SIZE'\n"},
         {{"-", "-", "c", "/WIDTH"}, "?VSK12: Value is required for switch 'WIDTH'\n"},
-    };
-    for (const auto &[tail, message] : cases) {
-        std::vector<std::string> args = {"LIB.VSL", "TRY"};
-        args.insert(args.end(), tail.begin(), tail.end());
-        RunResult r = vsltry(dir, args);
-        EXPECT_EQ(r.out, message) << tail.back();
-        EXPECT_EQ(r.status, 1) << tail.back();
-    }
+    },
+    [](const MessageCase &c) { return args_name(c.args); })),
+    row_name);
+
+// Prompts for required parameters, answered from standard input.
+struct PromptCase {
+    std::vector<std::string> args;              // after LIB.VSL ASK
+    std::string input, out;
+    int status;
+    std::string name;
+};
+
+void PrintTo(const PromptCase &c, std::ostream *os)
+{
+    *os << shown(c.args) << " input '" << c.input << "'";
 }
 
-TEST(VsltryPrompt, AnswersComeFromStandardInput)
+class VsltryPrompt : public testing::TestWithParam<PromptCase> {};
+
+TEST_P(VsltryPrompt, AnswersComeFromStandardInput)
 {
-    std::string dir = compiled(":ASK\n"
-                               "$P1;REQUIRED\n"
-                               "$P2;REQUIRED;PROMPT=\"Your name\"\n"
-                               "$P3;DEFAULT=\"~x\";REQUIRED;PROMPT=\"p\"\n"
-                               "$P4;REQUIRED;PROMPT=\"\"\n");
-    struct {
-        std::vector<std::string> args;
-        std::string input, out;
-        int status;
-    } cases[] = {
-        // A default of "~..." lets REQUIRED through, but it is in effect.
-        {{"one", "two"}, "", "_: ?VSK05: Input ended while prompting for ''\n", 1},
-        {{"one", "two", "-", "four"},
-         "",
-         "P1 ST_GIVEN \"one\"\nP2 ST_GIVEN \"two\"\nP3 ST_DEFAULT_VALUE \"~x\"\n"
-         "P4 ST_GIVEN \"four\"\n",
-         0},
-        {{},
-         "\nfirst\r\nJohn Q\nlast",
-         "_P1: _P1: _Your name: _: P1 ST_GIVEN \"first\"\nP2 ST_GIVEN \"John Q\"\n"
-         "P3 ST_DEFAULT_VALUE \"~x\"\nP4 ST_GIVEN \"last\"\n",
-         0},
-        {{"one"}, "", "_Your name: ?VSK05: Input ended while prompting for 'Your name'\n", 1},
-        {{"/x"}, "", "?VSK08: Illegal switch, 'x'\n", 1},
-    };
-    for (const auto &c : cases) {
-        std::vector<std::string> args = {"LIB.VSL", "ASK"};
-        args.insert(args.end(), c.args.begin(), c.args.end());
-        RunResult r = vsltry(dir, args, c.input);
-        EXPECT_EQ(r.out, c.out) << c.input;
-        EXPECT_EQ(r.status, c.status) << c.input;
-    }
+    static const std::string dir = compiled(":ASK\n"
+                                            "$P1;REQUIRED\n"
+                                            "$P2;REQUIRED;PROMPT=\"Your name\"\n"
+                                            "$P3;DEFAULT=\"~x\";REQUIRED;PROMPT=\"p\"\n"
+                                            "$P4;REQUIRED;PROMPT=\"\"\n");
+    const PromptCase &c = GetParam();
+    std::vector<std::string> args = {"LIB.VSL", "ASK"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    RunResult r = vsltry(dir, args, c.input);
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(r.status, c.status);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Parameters, VsltryPrompt,
+    testing::Values(
+        // A default of "~..." lets REQUIRED through, but it is in effect.
+        PromptCase{{"one", "two"}, "", "_: ?VSK05: Input ended while prompting for ''\n", 1,
+                   "EmptyPromptAtEndOfInput"},
+        PromptCase{{"one", "two", "-", "four"},
+                   "",
+                   "P1 ST_GIVEN \"one\"\nP2 ST_GIVEN \"two\"\nP3 ST_DEFAULT_VALUE \"~x\"\n"
+                   "P4 ST_GIVEN \"four\"\n",
+                   0, "AllGivenNoPrompt"},
+        PromptCase{{},
+                   "\nfirst\r\nJohn Q\nlast",
+                   "_P1: _P1: _Your name: _: P1 ST_GIVEN \"first\"\nP2 ST_GIVEN \"John Q\"\n"
+                   "P3 ST_DEFAULT_VALUE \"~x\"\nP4 ST_GIVEN \"last\"\n",
+                   0, "AllPrompted"},
+        PromptCase{{"one"}, "",
+                   "_Your name: ?VSK05: Input ended while prompting for 'Your name'\n", 1,
+                   "PromptTextAtEndOfInput"},
+        PromptCase{{"/x"}, "", "?VSK08: Illegal switch, 'x'\n", 1, "SwitchErrorBeforePrompt"}),
+    row_name);
 
 TEST(VsltryUsage, FewerThanTwoArguments)
 {
@@ -176,28 +241,42 @@ TEST(VsltryUsage, FewerThanTwoArguments)
     EXPECT_EQ(r.status, 0);
 }
 
-TEST(VsltryFunction, NameIgnoresCaseAndTheFirstOfTwoIsTaken)
+// A function name as typed: what vsltry prints and its exit status.
+struct FunctionCase {
+    std::string function;
+    std::string out;
+    int status;
+    std::string name;
+};
+
+void PrintTo(const FunctionCase &c, std::ostream *os)
 {
-    std::string dir = compiled(":ONE\n/A\n:(END)\n"
-                               ":Twin\n/FIRST\n"
-                               ":TWIN\n/SECOND\n"
-                               ":\"Ab\"\n/Q\n");
-    const std::pair<std::string, std::string> cases[] = {
-        {"ONE", "A ST_ABSENT null\n"},
-        {"one", "A ST_ABSENT null\n"},
-        {"tWiN", "FIRST ST_ABSENT null\n"},
-        {"\"AB\"", "Q ST_ABSENT null\n"},
-        {"\"ab\"", "Q ST_ABSENT null\n"},
-    };
-    for (const auto &[function, out] : cases) {
-        RunResult r = vsltry(dir, {"LIB.VSL", function});
-        EXPECT_EQ(r.out, out) << function;
-        EXPECT_EQ(r.status, 0) << function;
-    }
-    RunResult r = vsltry(dir, {"LIB.VSL", "On"});
-    EXPECT_EQ(r.out, "?VSK03: Function 'On' not found\n");
-    EXPECT_EQ(r.status, 1);
+    *os << c.function;
 }
+
+class VsltryFunctionName : public testing::TestWithParam<FunctionCase> {};
+
+TEST_P(VsltryFunctionName, IgnoresCaseAndTheFirstOfTwoIsTaken)
+{
+    static const std::string dir = compiled(":ONE\n/A\n:(END)\n"
+                                            ":Twin\n/FIRST\n"
+                                            ":TWIN\n/SECOND\n"
+                                            ":\"Ab\"\n/Q\n");
+    const FunctionCase &c = GetParam();
+    RunResult r = vsltry(dir, {"LIB.VSL", c.function});
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(r.status, c.status);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lookup, VsltryFunctionName,
+    testing::Values(FunctionCase{"ONE", "A ST_ABSENT null\n", 0, "ONE"},
+                    FunctionCase{"one", "A ST_ABSENT null\n", 0, "one"},
+                    FunctionCase{"tWiN", "FIRST ST_ABSENT null\n", 0, "tWiN_FirstOfTwo"},
+                    FunctionCase{"\"AB\"", "Q ST_ABSENT null\n", 0, "QuotedAB"},
+                    FunctionCase{"\"ab\"", "Q ST_ABSENT null\n", 0, "Quotedab"},
+                    FunctionCase{"On", "?VSK03: Function 'On' not found\n", 1, "On_NotFound"}),
+    row_name);
 
 TEST(VsltryFunction, LongNamesAndAHundredRecords)
 {
@@ -227,42 +306,8 @@ TEST(VsltryFunction, LongNamesAndAHundredRecords)
 
 // ---- library files made by hand ----
 
-const std::string SIGNATURE = std::string("VOSKAR file, Version 1.1, notice\n\x1A");
-
-std::string padded(const std::string &text, size_t size)
-{
-    std::string field = text;
-    field.resize(size, '\0');
-    return field;
-}
-
-std::string record(uint16_t flags, const std::string &name, const std::string &prompt = "~",
-                   const std::string &default_text = "~")
-{
-    std::string bytes;
-    bytes += static_cast<char>(flags & 0xFF);
-    bytes += static_cast<char>(flags >> 8);
-    bytes += padded(name, 16) + padded(prompt, 51) + padded(default_text, 81);
-    return bytes;
-}
-
-std::string count_field(uint32_t count)
-{
-    std::string bytes;
-    for (int i = 0; i < 4; ++i)
-        bytes += static_cast<char>((count >> (8 * i)) & 0xFF);
-    return bytes;
-}
-
-std::string block(const std::string &name, const std::vector<std::string> &records)
-{
-    std::string bytes = padded(name, 9) + count_field(static_cast<uint32_t>(records.size()));
-    for (const std::string &r : records)
-        bytes += r;
-    return bytes;
-}
-
-const std::string GOOD = block("GOOD", {record(0x0008, "P1", "Name"), record(0x0033, "V", "~", "~")});
+const std::string GOOD =
+    block("GOOD", {record(0x0008, "P1", "Name"), record(0x0033, "V", "~", "~")});
 const char GOOD_OUT[] = "P1 ST_GIVEN \"x\"\nV ST_DEFAULT_ON null\n";
 
 RunResult try_file(const std::string &bytes, const std::string &function,
@@ -278,7 +323,7 @@ TEST(VsltryLoader, RecordsAsStored)
 {
     // "~" is no text: P1 is asked for by its position. Flags are taken as
     // stored, so DEFAULT_ON with a required value starts from the default text.
-    std::string bytes = SIGNATURE + block("F", {record(0x0008, "P1"),
+    std::string bytes = signature() + block("F", {record(0x0008, "P1"),
                                                 record(0x0048, "P2", "Two", "d"),
                                                 record(0x0008, "P3", "Third", "~"),
                                                 record(0x0035, "SIXTEENCHARSXXXX", "~", "t")});
@@ -287,68 +332,138 @@ TEST(VsltryLoader, RecordsAsStored)
                      "P3 ST_GIVEN \"z\"\nSIXTEENCHARSXXXX ST_DEFAULT_VALUE \"t\"\n");
     EXPECT_EQ(r.status, 0);
     // An empty notice is still a signature.
-    r = try_file(std::string("VOSKAR file, Version 1.1, \n\x1A") + GOOD, "GOOD");
+    r = try_file(signature("") + GOOD, "GOOD");
     EXPECT_EQ(r.out, GOOD_OUT);
     EXPECT_EQ(r.status, 0);
 }
 
-TEST(VsltryLoader, FileNames)
+// A library name as typed: it goes through the host layer as it stands.
+struct LibraryNameCase {
+    std::string library;
+    std::string out;
+    std::string name;
+};
+
+void PrintTo(const LibraryNameCase &c, std::ostream *os)
+{
+    *os << c.library;
+}
+
+class VsltryLibraryName : public testing::TestWithParam<LibraryNameCase> {};
+
+TEST_P(VsltryLibraryName, Opens)
+{
+    static const std::string dir = [] {
+        std::string made = make_temp_dir();
+        write_file(made + "/LIB.VSL", signature() + GOOD);
+        EXPECT_EQ(mkdir((made + "/SUB").c_str(), 0755), 0);
+        write_file(made + "/SUB/INNER.VSL", signature() + GOOD);
+        return made;
+    }();
+    const LibraryNameCase &c = GetParam();
+    RunResult r = run_program(VSLTRY_PATH, {c.library, "good", "x"}, "", dir);
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(r.status, c.out == GOOD_OUT ? 0 : 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    HostLayer, VsltryLibraryName,
+    testing::Values(
+        LibraryNameCase{"LIB.VSL", GOOD_OUT, "LIB_VSL"},
+        LibraryNameCase{"lib.vsl", GOOD_OUT, "lib_vsl_LetterCaseIgnored"},
+        LibraryNameCase{"sub\\inner.vsl", GOOD_OUT, "sub_inner_vsl"},
+        LibraryNameCase{"LIB", "?VSK01: Library file 'LIB' not found\n", "LIB_NoExtensionAdded"},
+        LibraryNameCase{"NONE.VSL", "?VSK01: Library file 'NONE.VSL' not found\n", "NONE_VSL"},
+        LibraryNameCase{"SUB", "?VSK02: File 'SUB' is not a library file\n", "SUB_Directory"}),
+    row_name);
+
+// Among entries that differ only in letter case, the one of exactly the name
+// given is opened, even where another comes first in byte order.
+TEST(VsltryLoader, EntryOfExactlyTheNameIsTaken)
 {
     std::string dir = make_temp_dir();
-    write_file(dir + "/LIB.VSL", SIGNATURE + GOOD);
-    ASSERT_EQ(mkdir((dir + "/SUB").c_str(), 0755), 0);
-    write_file(dir + "/SUB/INNER.VSL", SIGNATURE + GOOD);
+    write_file(dir + "/DEMO.VSL", library_file({block("UPPER", {record(0x0010, "U")})}));
+    write_file(dir + "/DEMo.vsl", library_file({block("MIXED", {record(0x0010, "M")})}));
     const std::pair<std::string, std::string> cases[] = {
-        {"LIB.VSL", GOOD_OUT},
-        {"lib.vsl", GOOD_OUT},                 // DOS names ignore letter case
-        {"sub\\inner.vsl", GOOD_OUT},
-        {"LIB", "?VSK01: Library file 'LIB' not found\n"},   // no extension is added
-        {"NONE.VSL", "?VSK01: Library file 'NONE.VSL' not found\n"},
-        {"SUB", "?VSK02: File 'SUB' is not a library file\n"},
+        {"DEMo.vsl", "MIXED"},
+        {"DEMO.VSL", "UPPER"},
     };
-    for (const auto &[library, out] : cases) {
-        RunResult r = run_program(VSLTRY_PATH, {library, "good", "x"}, "", dir);
-        EXPECT_EQ(r.out, out) << library;
-        EXPECT_EQ(r.status, out == GOOD_OUT ? 0 : 1) << library;
+    for (const auto &[library, function] : cases) {
+        RunResult r = run_program(VSLTRY_PATH, {library, function}, "", dir);
+        EXPECT_EQ(r.out, std::string(function == "MIXED" ? "M" : "U") + " ST_ABSENT null\n")
+            << library;
+        EXPECT_EQ(r.status, 0) << library;
     }
+    // Neither spelled exactly: the first in byte order.
+    RunResult folded = run_program(VSLTRY_PATH, {"demo.vsl", "UPPER"}, "", dir);
+    EXPECT_EQ(folded.out, "U ST_ABSENT null\n");
+    EXPECT_EQ(folded.status, 0);
 }
 
-TEST(VsltryLoader, NotALibraryFile)
+// A library file made by hand, the function asked for, and what vsltry gives.
+struct BytesCase {
+    std::string name;
+    std::string bytes;
+    std::string function;
+    std::string out;
+    int status;
+};
+
+void PrintTo(const BytesCase &c, std::ostream *os)
 {
-    const std::string cases[] = {
-        "",
-        "VOSKAR",
-        std::string("VOSKAR file, Version 1.0, notice\n\x1A") + GOOD,
-        std::string("VOSKAR file, Version 1.1,notice\n\x1A") + GOOD,
-        std::string("voskar file, Version 1.1, notice\n\x1A") + GOOD,
-        std::string("VOSKAR file, Version 1.1, notice\x1A") + GOOD,     // no LF before 0x1A
-        std::string("VOSKAR file, Version 1.1, notice\n\r\x1A") + GOOD,
-        std::string("VOSKAR file, Version 1.1, \x1A\n") + GOOD,
-        std::string("VOSKAR file, Version\n\x1A") + GOOD,
-        "VOSKAR file, Version 1.1, notice\n",                           // no 0x1A at all
-    };
-    for (const std::string &bytes : cases) {
-        RunResult r = try_file(bytes, "GOOD");
-        EXPECT_EQ(r.out, "?VSK02: File 'LIB.VSL' is not a library file\n") << bytes.size();
-        EXPECT_EQ(r.status, 1);
-    }
+    *os << c.name << " (" << c.bytes.size() << " bytes)";
 }
 
-TEST(VsltryLoader, FunctionNotFound)
+class VsltryLibraryBytes : public testing::TestWithParam<BytesCase> {};
+
+TEST_P(VsltryLibraryBytes, Load)
 {
-    const std::string cases[] = {
-        SIGNATURE,
-        SIGNATURE + GOOD,
-        SIGNATURE + block("GOO", {}) + block("GOODS", {}) + block("", {}),
-    };
-    for (const std::string &bytes : cases) {
-        RunResult r = try_file(bytes, "Missing");
-        EXPECT_EQ(r.out, "?VSK03: Function 'Missing' not found\n");
-        EXPECT_EQ(r.status, 1);
-    }
+    const BytesCase &c = GetParam();
+    RunResult r = try_file(c.bytes, c.function);
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(r.status, c.status);
 }
 
-TEST(VsltryLoader, DamagedBlocks)
+// Files that are not library files at all.
+std::vector<BytesCase> not_a_library_cases()
+{
+    const std::string message = "?VSK02: File 'LIB.VSL' is not a library file\n";
+    const std::pair<const char *, std::string> files[] = {
+        {"Empty", ""},
+        {"VOSKAR", "VOSKAR"},
+        {"Version10", std::string("VOSKAR file, Version 1.0, notice\n\x1A") + GOOD},
+        {"NoBlankAfterComma", std::string("VOSKAR file, Version 1.1,notice\n\x1A") + GOOD},
+        {"LowerCase", std::string("voskar file, Version 1.1, notice\n\x1A") + GOOD},
+        {"NoLineFeedBefore1A", std::string("VOSKAR file, Version 1.1, notice\x1A") + GOOD},
+        {"CarriageReturnBefore1A", std::string("VOSKAR file, Version 1.1, notice\n\r\x1A") + GOOD},
+        {"LineFeedAfter1A", std::string("VOSKAR file, Version 1.1, \x1A\n") + GOOD},
+        {"CutSignature", std::string("VOSKAR file, Version\n\x1A") + GOOD},
+        {"No1AAtAll", "VOSKAR file, Version 1.1, notice\n"},
+    };
+    std::vector<BytesCase> cases;
+    for (const auto &[name, bytes] : files)
+        cases.push_back({name, bytes, "GOOD", message, 1});
+    return cases;
+}
+INSTANTIATE_TEST_SUITE_P(NotALibraryFile, VsltryLibraryBytes,
+                         testing::ValuesIn(not_a_library_cases()), row_name);
+
+// Whole files without the function.
+std::vector<BytesCase> function_not_found_cases()
+{
+    const std::string message = "?VSK03: Function 'Missing' not found\n";
+    return {
+        {"SignatureOnly", signature(), "Missing", message, 1},
+        {"OtherFunction", signature() + GOOD, "Missing", message, 1},
+        {"NamesNearIt", signature() + block("GOO", {}) + block("GOODS", {}) + block("", {}),
+         "Missing", message, 1},
+    };
+}
+INSTANTIATE_TEST_SUITE_P(FunctionNotFound, VsltryLibraryBytes,
+                         testing::ValuesIn(function_not_found_cases()), row_name);
+
+// Blocks that the search reaches damaged.
+std::vector<BytesCase> damaged_cases()
 {
     std::string no_prompt_nul = record(0x0008, "P1");
     no_prompt_nul.replace(18, 51, std::string(51, 'p'));
@@ -357,41 +472,45 @@ TEST(VsltryLoader, DamagedBlocks)
     std::vector<std::string> hundred_one(101, record(0, "P1"));
     std::string big_count = GOOD;
     big_count.replace(9, 4, count_field(0x01000002));
-    const std::pair<const char *, std::string> cases[] = {
-        {"name cut short", SIGNATURE + "GOO"},
-        {"count cut short", SIGNATURE + GOOD.substr(0, 11)},
-        {"record cut short", SIGNATURE + GOOD.substr(0, GOOD.size() - 1)},
-        {"record missing", SIGNATURE + GOOD.substr(0, 13 + 150)},
-        {"count 101", SIGNATURE + block("GOOD", hundred_one)},
-        {"count with a high byte", SIGNATURE + big_count},
-        {"name without NUL", SIGNATURE + block("GOODGOODG", {})},
-        {"prompt without NUL", SIGNATURE + block("GOOD", {no_prompt_nul})},
-        {"default without NUL", SIGNATURE + block("GOOD", {no_default_nul})},
-        {"flags bit 7", SIGNATURE + block("GOOD", {record(0x0080, "P1")})},
-        {"flags bit 15", SIGNATURE + block("GOOD", {record(0x8008, "P1")})},
-        {"damage before the function", SIGNATURE + block("A", {record(0x0100, "P1")}) + GOOD},
-        {"damage on the way to no function", SIGNATURE + block("A", {}) + "X"},
+    const std::pair<const char *, std::string> files[] = {
+        {"name cut short", signature() + "GOO"},
+        {"count cut short", signature() + GOOD.substr(0, 11)},
+        {"record cut short", signature() + GOOD.substr(0, GOOD.size() - 1)},
+        {"record missing", signature() + GOOD.substr(0, 13 + 150)},
+        {"count 101", signature() + block("GOOD", hundred_one)},
+        {"count with a high byte", signature() + big_count},
+        {"name without NUL", signature() + block("GOODGOODG", {})},
+        {"prompt without NUL", signature() + block("GOOD", {no_prompt_nul})},
+        {"default without NUL", signature() + block("GOOD", {no_default_nul})},
+        {"flags bit 7", signature() + block("GOOD", {record(0x0080, "P1")})},
+        {"flags bit 15", signature() + block("GOOD", {record(0x8008, "P1")})},
+        {"damage before the function", signature() + block("A", {record(0x0100, "P1")}) + GOOD},
+        {"damage on the way to no function", signature() + block("A", {}) + "X"},
     };
-    for (const auto &[what, bytes] : cases) {
-        RunResult r = try_file(bytes, "GOOD");
-        EXPECT_EQ(r.out, "?VSK04: Library file 'LIB.VSL' is damaged\n") << what;
-        EXPECT_EQ(r.status, 1) << what;
-    }
+    std::vector<BytesCase> cases;
+    for (const auto &[what, bytes] : files)
+        cases.push_back({name_from(what), bytes, "GOOD",
+                         "?VSK04: Library file 'LIB.VSL' is damaged\n", 1});
+    return cases;
 }
+INSTANTIATE_TEST_SUITE_P(DamagedBlocks, VsltryLibraryBytes, testing::ValuesIn(damaged_cases()),
+                         row_name);
 
-TEST(VsltryLoader, DamageAfterTheFunctionIsNotRead)
+// Whatever follows the function found is not read.
+std::vector<BytesCase> damage_after_cases()
 {
-    const std::string tails[] = {
-        "X",
-        block("BAD", {record(0xFFFF, "P1")}),
-        padded("BAD", 9) + count_field(500),
-        std::string("VOSKAR file, Version 1.1, notice\n\x1A"),
+    const std::pair<const char *, std::string> tails[] = {
+        {"StrayByte", "X"},
+        {"BadFlags", block("BAD", {record(0xFFFF, "P1")})},
+        {"CountOf500", field("BAD", 9) + count_field(500)},
+        {"SecondSignature", signature()},
     };
-    for (const std::string &tail : tails) {
-        RunResult r = try_file(SIGNATURE + block("A", {}) + GOOD + tail, "good");
-        EXPECT_EQ(r.out, GOOD_OUT) << tail.size();
-        EXPECT_EQ(r.status, 0);
-    }
+    std::vector<BytesCase> cases;
+    for (const auto &[name, tail] : tails)
+        cases.push_back({name, signature() + block("A", {}) + GOOD + tail, "good", GOOD_OUT, 0});
+    return cases;
 }
+INSTANTIATE_TEST_SUITE_P(DamageAfterTheFunctionIsNotRead, VsltryLibraryBytes,
+                         testing::ValuesIn(damage_after_cases()), row_name);
 
 } // namespace

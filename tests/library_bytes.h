@@ -1,0 +1,106 @@
+// library_bytes.h - library files as the tests write and expect them: fixed
+// text fields, 150-byte records, function blocks and whole files built the
+// way the file layout reads, and a source compiled by vsdc and read back.
+#ifndef VOSKAR_TESTS_LIBRARY_BYTES_H
+#define VOSKAR_TESTS_LIBRARY_BYTES_H
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "process.h"
+
+namespace voskar_test {
+
+// What every signature begins with; the rights notice and "\n\x1A" follow.
+inline const std::string signature_prefix = "VOSKAR file, Version 1.1, ";
+
+// A signature with the notice given, as a library file made by hand holds it.
+inline std::string signature(const std::string &notice = "notice")
+{
+    return signature_prefix + notice + "\n\x1A";
+}
+
+// A text field of a fixed width: the text, then zero bytes (a text that
+// fills the width, like a 16-character switch name, has no NUL).
+inline std::string field(const std::string &text, size_t width)
+{
+    std::string bytes = text.substr(0, width);
+    bytes.resize(width, '\0');
+    return bytes;
+}
+
+// A 32-bit count, least significant byte first.
+inline std::string count_field(uint32_t count)
+{
+    std::string bytes;
+    for (int i = 0; i < 4; ++i)
+        bytes += static_cast<char>((count >> (8 * i)) & 0xFF);
+    return bytes;
+}
+
+// One 150-byte record: flags word, name (16), prompt (51), default (81).
+inline std::string record(uint16_t flags, const std::string &name, const std::string &prompt = "~",
+                          const std::string &default_text = "~")
+{
+    std::string bytes;
+    bytes += static_cast<char>(flags & 0xFF);
+    bytes += static_cast<char>(flags >> 8);
+    return bytes + field(name, 16) + field(prompt, 51) + field(default_text, 81);
+}
+
+// One function block: name field (9), record count (4), the records.
+inline std::string block(const std::string &name, const std::vector<std::string> &records)
+{
+    std::string bytes = field(name, 9) + count_field(static_cast<uint32_t>(records.size()));
+    for (const std::string &r : records)
+        bytes += r;
+    return bytes;
+}
+
+// A whole library file made by hand: the signature, then the blocks.
+inline std::string library_file(const std::vector<std::string> &blocks)
+{
+    std::string bytes = signature();
+    for (const std::string &b : blocks)
+        bytes += b;
+    return bytes;
+}
+
+// What follows the signature: everything after the first 0x1A, or a text
+// that no blocks ever equal when the file has no signature.
+inline std::string after_signature(const std::string &library)
+{
+    size_t end = library.find('\x1A');
+    return end == std::string::npos ? "(no signature)" : library.substr(end + 1);
+}
+
+// The outcome of compiling NAME.VSD with vsdc NAME and more arguments.
+struct Compiled {
+    RunResult run;
+    bool library_written = false;
+    std::string library;    // NAME.VSL, whole
+    std::string blocks;     // NAME.VSL after its signature
+};
+
+// Write source as NAME.VSD in dir, run vsdc NAME args there with input on
+// standard input, and read NAME.VSL back.
+inline Compiled compile_in(const std::string &dir, const std::string &name,
+                           const std::string &source, const std::vector<std::string> &args = {},
+                           const std::string &input = "")
+{
+    write_file(dir + "/" + name + ".VSD", source);
+    std::vector<std::string> all = {name};
+    all.insert(all.end(), args.begin(), args.end());
+    Compiled result;
+    result.run = run_program(VSDC_PATH, all, input, dir);
+    const std::string library = dir + "/" + name + ".VSL";
+    result.library_written = file_exists(library);
+    result.library = read_file(library);
+    result.blocks = after_signature(result.library);
+    return result;
+}
+
+}  // namespace voskar_test
+
+#endif
