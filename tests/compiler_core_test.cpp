@@ -94,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "/Y\n",
                  false, 1},
         CoreCase{"CarriageReturns", ":A\r\n$P1;REQUIRED\r\n/S;NEGATABLE\r\n", false, 0}),
-    [](const testing::TestParamInfo<CoreCase> &info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<CoreCase> &row) { return std::string(row.param.name); });
 
 TEST(CompileCoreLines, LinesAreTheLinesOfAFile)
 {
