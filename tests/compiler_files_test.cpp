@@ -197,9 +197,9 @@ void PrintTo(const Replace &c, std::ostream *os)
         *os << "[" << a << "]";
 }
 
-class CompilerReplace : public testing::TestWithParam<Replace> {};
+class CompilerLibraryIsSource : public testing::TestWithParam<Replace> {};
 
-TEST_P(CompilerReplace, SourceUntouched)
+TEST_P(CompilerLibraryIsSource, SourceUntouched)
 {
     const Replace &c = GetParam();
     Scratch scratch;
@@ -212,7 +212,7 @@ TEST_P(CompilerReplace, SourceUntouched)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    LibraryWouldReplaceTheSource, CompilerReplace,
+    LibraryWouldReplaceTheSource, CompilerLibraryIsSource,
     testing::ValuesIn(named(std::vector<Replace>{
         {"DEMO.VSD", {"DEMO", "/OUTPUT=DEMO.VSD"}, "DEMO.VSD"},
         {"DEMO.VSD", {"DEMO", "/OUTPUT=.\\demo.vsd"}, ".\\DEMO.VSD"},

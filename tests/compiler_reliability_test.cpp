@@ -124,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
                    0, ""},
         StreamCase{"FatalStaysOne", "\"$VSDC\" DEMO /VERBOSE >/dev/full 2>err", ":A\n/X\n/X\n",
                    1, ""}),
-    [](const testing::TestParamInfo<StreamCase> &info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<StreamCase> &row) { return std::string(row.param.name); });
 
 TEST(CompilerStreams, FailedLibraryWriteWinsOverLostOutput)
 {
@@ -225,7 +225,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {"DEMO.VSD"}},
         ReplaceCase{"NoOutputTouchesNothing", "echo old >DEMO.VSL", "\"$VSDC\" DEMO /NOOUTPUT",
                     0, syntax_message, "DEMO.VSL", "old\n", 0644, demo_files}),
-    [](const testing::TestParamInfo<ReplaceCase> &info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<ReplaceCase> &row) { return std::string(row.param.name); });
 
 // A run that is killed leaves the earlier library as it was; at most its
 // temporary file, named after the library and beginning with a dot, remains.
@@ -250,8 +250,9 @@ TEST_P(CompilerKilled, LeavesTheEarlierLibrary)
     EXPECT_EQ(read_file(directory.path("DEMO.VSL")), "old\n");
     EXPECT_EQ(mode_of(directory.path("DEMO.VSL")), 0640u);
     for (const std::string &entry : directory.entries())
-        if (entry != "DEMO.VSD" && entry != "DEMO.VSL" && entry != "out" && entry != "status")
+        if (entry != "DEMO.VSD" && entry != "DEMO.VSL" && entry != "out" && entry != "status") {
             EXPECT_EQ(entry.rfind(".DEMO.VSL.", 0), 0u) << entry;
+        }
 }
 
 // Many functions, so the library outgrows a small file-size limit, and
@@ -280,7 +281,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "n=0; while ! ls .DEMO.VSL.* >/dev/null 2>&1 && [ $n -lt 200 ]; do "
                    "sleep 0.05; n=$((n+1)); done; kill -9 $pid; wait $pid; } 2>/dev/null",
                    128 + SIGKILL}),
-    [](const testing::TestParamInfo<KilledCase> &info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<KilledCase> &row) { return std::string(row.param.name); });
 
 // With SIGPIPE ignored, the broken pipe is lost output: the run completes,
 // replaces the library and ends with status 1.
