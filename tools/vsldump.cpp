@@ -10,6 +10,11 @@
 #include "library_reader.h"
 #include <voskar/params.h>
 
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
+
 // The compiler reads a line of at most 131 characters as one line.
 static const size_t LINE_LIMIT = 131;
 
@@ -138,6 +143,9 @@ static void print_function(const Function &function)
 
 int main(int argc, char **argv)
 {
+#ifdef _WIN32
+    _setmode(_fileno(stdout), _O_BINARY);       // LF alone, so the dump compiles back the same
+#endif
     if (argc != 2) {
         std::fputs("usage: vsldump LIBRARY\n", stdout);
         vsk_fatal_exit();
