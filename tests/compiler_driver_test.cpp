@@ -324,10 +324,9 @@ TEST(CompilerRun, ArbitraryBytesNeverCrash)
             ASSERT_GE(rest.size(), 13u);
             ASSERT_NE(rest.find('\0'), std::string::npos);
             ASSERT_LT(rest.find('\0'), 9u);
-            uint32_t count = static_cast<unsigned char>(rest[9]) |
-                             static_cast<unsigned char>(rest[10]) << 8 |
-                             static_cast<unsigned char>(rest[11]) << 16 |
-                             static_cast<unsigned char>(rest[12]) << 24;
+            uint32_t count = 0;
+            for (int i = 3; i >= 0; --i)
+                count = count << 8 | static_cast<unsigned char>(rest[static_cast<size_t>(9 + i)]);
             ASSERT_LE(count, 100u);
             ASSERT_GE(rest.size(), 13u + 150u * count);
             for (uint32_t i = 0; i < count; ++i) {

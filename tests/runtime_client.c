@@ -2,8 +2,21 @@
  *
  *   runtime_client [--none] [--count=N] RECORD... -- ARG... [-- ARG...]...
  *
- * Each RECORD is one ParamDef, in list order: FLAGS:NAME[:PROMPT[:DEFAULT]]
- * with FLAGS in hex. An omitted PROMPT or DEFAULT, or one written as "~",
+ * Each RECORD is one ParamDef, in list order: FLAGS:NAME[:PROMPT[:DEFAULT]].
+ * FLAGS names the bits of the flags word, joined by "|":
+ *
+ *   PARAM           no bit: a plain positional parameter
+ *   SWITCH          PF_SWITCH
+ *   NEGATABLE       PF_NEGATABLE
+ *   REQUIRED        PF_REQUIRED
+ *   VALUE_OPTIONAL  value mode 1      VALUE_REQUIRED  value mode 2
+ *   VALUE_3         value mode 3, which no compiler writes
+ *   DEFAULT_ON      default mode 1    DEFAULT_STRING  default mode 2
+ *   DEFAULT_3       default mode 3, which no compiler writes
+ *
+ * so "SWITCH|NEGATABLE|VALUE_REQUIRED:OUTPUT" is the compiler's OUTPUT
+ * switch and "REQUIRED:P1:Filename" its file name. An omitted PROMPT or
+ * DEFAULT, or one written as "~",
  * is null; anything else is the text (empty included; DEFAULT is the rest
  * of the argument, colons and all). A NAME of 16 characters fills the name
  * field without a NUL. No RECORD at all gives a definition whose first is
@@ -45,6 +58,41 @@ static void usage(const char *why)
     exit(2);
 }
 
+/* The names of FLAGS and the bits each sets. */
+static const struct {
+    const char *name;
+    unsigned bits;
+} flag_names[] = {
+    {"PARAM", 0x00},          {"SWITCH", PF_SWITCH},
+    {"NEGATABLE", PF_NEGATABLE}, {"REQUIRED", PF_REQUIRED},
+    {"VALUE_OPTIONAL", VALUE_OPTIONAL}, {"VALUE_REQUIRED", VALUE_REQUIRED},
+    {"VALUE_3", PF_VALUE},    {"DEFAULT_ON", DEFAULT_ON},
+    {"DEFAULT_STRING", DEFAULT_STRING}, {"DEFAULT_3", PF_DEFAULT},
+};
+
+/* The flags word that FLAGS, the text up to end, names; usage() when a
+ * name is unknown. */
+static ParamFlags parse_flags(const char *flags, const char *end)
+{
+    unsigned word = 0;
+    while (flags < end) {
+        const char *bar = memchr(flags, '|', (size_t)(end - flags));
+        size_t length = (size_t)((bar != NULL ? bar : end) - flags);
+        size_t i, known = sizeof flag_names / sizeof flag_names[0];
+        for (i = 0; i < known; ++i)
+            if (strlen(flag_names[i].name) == length &&
+                memcmp(flag_names[i].name, flags, length) == 0)
+                break;
+        if (i == known)
+            usage("unknown name in the FLAGS of a record");
+        word |= flag_names[i].bits;
+        flags += length + (bar != NULL ? 1 : 0);
+        if (bar != NULL && flags == end)
+            usage("unknown name in the FLAGS of a record");
+    }
+    return (ParamFlags)word;
+}
+
 /* A text field: "~" is null, anything else a copy of the text. */
 static const char *text_field(const char *start, size_t length)
 {
@@ -62,10 +110,8 @@ static const char *text_field(const char *start, size_t length)
 static ParamDef *make_record(const char *description)
 {
     ParamDef *record = malloc(sizeof *record);
-    char *end;
     const char *name, *colon;
     size_t name_length;
-    unsigned long flags;
 
     if (record == NULL)
         usage("out of memory");
@@ -76,11 +122,11 @@ static ParamDef *make_record(const char *description)
     record->next = NULL;
     record->prompt = NULL;
     record->default_text = NULL;
-    flags = strtoul(description, &end, 16);
-    if (end == description || *end != ':' || flags > 0xFFFF)
-        usage("bad FLAGS in a record");
-    record->flags = (ParamFlags)flags;
-    name = end + 1;
+    colon = strchr(description, ':');
+    if (colon == NULL || colon == description)
+        usage("a record without FLAGS:");
+    record->flags = parse_flags(description, colon);
+    name = colon + 1;
     colon = strchr(name, ':');
     name_length = colon != NULL ? (size_t)(colon - name) : strlen(name);
     if (name_length > sizeof record->name)
