@@ -1,169 +1,133 @@
 // vsldump - prints a library file as definition source that compiles back
 // to the same blocks: vsldump LIBRARY
+//
+// The whole file is checked first and nothing is printed for a damaged
+// one; then it is read again and printed one block at a time, so memory
+// stays flat however large the library. A library that cannot be read
+// twice (a pipe) is held in memory.
 #include <cstdio>
-#include <cstring>
+#include <new>
 #include <string>
-#include <string_view>
 #include <vector>
-
-#include "abbreviation.h"
-#include "library_reader.h"
-#include <voskar/params.h>
 
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
 #endif
 
-// The compiler reads a line of at most 131 characters as one line.
-static const size_t LINE_LIMIT = 131;
+#include "dump_lines.h"
+#include "library_reader.h"
+#include "runtime_messages.h"
+#include "tool_options.h"
 
-// A source line being built; tracks whether a double quote is open, since
-// the compiler keeps blanks and letter case only inside quotes.
-struct SourceLine {
-    std::string text;
-    bool quoted = false;
-    void add(std::string_view piece)
-    {
-        for (char c : piece)
-            quoted ^= c == '"';
-        text += piece;
-    }
+static const char TOOL[] = "vsldump";
+static const char USAGE[] = "usage: vsldump LIBRARY\n";
+
+// The blocks of an open library: the file itself when it can be read
+// again from the first block, otherwise its blocks held in memory.
+struct Library {
+    const char *name;
+    FILE *file;
+    long first_block;
+    std::vector<unsigned char> held;
+    voskar::LibrarySource source;
 };
 
-// Whether text survives normalization outside quotes unchanged.
-static bool plain_text(std::string_view text)
+// Open name and check its signature (?VSK01 and ?VSK02 end the program).
+static bool open_library(const char *name, Library &library)
 {
-    for (char c : text)
-        if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '!' || (c >= 'a' && c <= 'z'))
-            return false;
-    return true;
-}
-
-// ;KEY="text" - at the limit the closing quote must go, since it counts;
-// close false leaves it off as well. Inside an open quote, ;KEY"="text
-// closes it first, unless the text passes unquoted.
-static void add_text(SourceLine &line, const char *key, std::string_view text, size_t limit,
-                     bool close = true)
-{
-    bool requote = line.quoted && !plain_text(text);
-    line.add(std::string(";") + key + (requote ? "\"=\"" : "=\""));
-    line.add(text);
-    if (close && text.size() < limit)
-        line.add("\"");
-}
-
-static std::string field(const char *bytes, size_t size)
-{
-    return std::string(bytes, strnlen(bytes, size));
-}
-
-// tight: the shortest form, for a line that is too long otherwise - a
-// default text followed by a prompt loses its closing quote too.
-static SourceLine record_line(const LibraryRecord &r, bool tight)
-{
-    SourceLine line;
-    std::string prompt = field(r.prompt, sizeof r.prompt);
-    std::string default_text = field(r.default_text, sizeof r.default_text);
-    unsigned value_mode = r.flags & PF_VALUE, default_mode = r.flags & PF_DEFAULT;
-    bool last_is_text = false;
-    if (!(r.flags & PF_SWITCH)) {
-        line.add("$" + field(r.name, sizeof r.name));
-        if (default_mode == DEFAULT_STRING)
-            add_text(line, "DEFAULT", default_text, 80, !tight), last_is_text = true;
-        if (r.flags & PF_REQUIRED)
-            line.add(";REQUIRED"), last_is_text = false;
-    } else {
-        line.add("/" + field(r.name, sizeof r.name));
-        if (r.flags & PF_NEGATABLE)
-            line.add(";NEGATABLE");
-        if (value_mode != VALUE_NONE)
-            line.add(";VALUE");
-        if (value_mode == VALUE_REQUIRED)
-            line.add(";REQUIRED");
-        if (default_mode == DEFAULT_ON)
-            line.add(";DEFAULT");
-        if (default_mode == DEFAULT_STRING)
-            add_text(line, "DEFAULT", default_text, 80), last_is_text = true;
+    library.name = name;
+    library.file = voskar::vsl_open(name);
+    library.first_block = std::ftell(library.file);
+    if (library.first_block >= 0 && std::fseek(library.file, library.first_block, SEEK_SET) == 0) {
+        library.source = {library.file, nullptr, 0, 0};
+        return true;
     }
-    if (prompt != "~")
-        add_text(line, "PROMPT", prompt, 50), last_is_text = true;
-    // A last text may end the line without its closing quote.
-    if (line.text.size() > LINE_LIMIT && last_is_text && line.text.back() == '"' &&
-        line.text[line.text.size() - 2] != '"') {
-        line.text.pop_back();
-        line.quoted = !line.quoted;
+    unsigned char chunk[16384];
+    size_t got;
+    while ((got = std::fread(chunk, 1, sizeof chunk, library.file)) > 0)
+        library.held.insert(library.held.end(), chunk, chunk + got);
+    bool read = !std::ferror(library.file);
+    std::fclose(library.file);
+    library.file = nullptr;
+    library.source = {nullptr, library.held.data(), library.held.size(), 0};
+    if (!read)
+        std::printf(MSG_VSK02, name);
+    return read;
+}
+
+// Back to the first block; false when the file cannot be read again.
+static bool rewind_library(Library &library)
+{
+    if (library.file == nullptr) {
+        library.source.at = 0;
+        return true;
     }
-    return line;
+    return std::fseek(library.file, library.first_block, SEEK_SET) == 0;
 }
 
-// What no source line can give: flags the compiler never writes.
-static bool expressible(const LibraryRecord &r)
+// The next block: true when one was read, false at the clean end or after
+// the message of a read failure or damage (*failed set).
+static bool next_block(Library &library, voskar::LibraryBlock &block, bool *failed)
 {
-    if (r.flags & PF_SWITCH)
-        return !(r.flags & PF_REQUIRED) && (r.flags & PF_VALUE) != PF_VALUE &&
-               (r.flags & PF_DEFAULT) != PF_DEFAULT;
-    return (r.flags & (PF_NEGATABLE | PF_VALUE)) == 0 &&
-           ((r.flags & PF_DEFAULT) == DEFAULT_NONE || (r.flags & PF_DEFAULT) == DEFAULT_STRING);
+    switch (voskar::read_block(&library.source, &block)) {
+    case voskar::VSL_OK:
+        return true;
+    case voskar::VSL_END:
+        return false;
+    case voskar::VSL_UNREADABLE:
+        std::printf(MSG_VSK02, library.name);
+        break;
+    case voskar::VSL_DAMAGED:
+        std::printf(MSG_VSK04, library.name);
+        break;
+    }
+    *failed = true;
+    return false;
 }
 
-// A checked block, held in no more room than its records take.
-struct Function {
-    std::string name;
-    std::vector<LibraryRecord> records;
-};
-
-static void print_function(const Function &function)
+static int dump(int argc, char **argv)
 {
-    std::printf(":%s\n", function.name.c_str());
-    std::vector<std::string> switches;
-    for (const LibraryRecord &r : function.records)
-        if (r.flags & PF_SWITCH)
-            switches.push_back(field(r.name, sizeof r.name));
-    size_t switch_index = 0;
-    for (const LibraryRecord &r : function.records) {
-        if (!expressible(r))
-            std::printf("! flags 0x%04X of the next record cannot be written as source\n", r.flags);
-        SourceLine line = record_line(r, false);
-        if (line.text.size() > LINE_LIMIT)
-            line = record_line(r, true);
-        if (r.flags & PF_SWITCH) {
-            std::string comment = abbreviation_comment(
-                shortest_abbreviation(switches, switch_index++, r.flags & PF_NEGATABLE));
-            if (line.quoted || line.text.size() + 2 + comment.size() > LINE_LIMIT)
-                std::printf("%s\n", comment.c_str());   // a comment inside quotes is text
-            else
-                line.text += "  " + comment;
+    int status = tool_option(TOOL, USAGE, argc, argv);
+    if (status >= 0)
+        return status;
+    if (argc != 2) {
+        std::fputs(USAGE, stdout);
+        return finish_output(TOOL, 1);
+    }
+    Library library;
+    if (!open_library(argv[1], library))
+        return finish_output(TOOL, 1);
+    static voskar::LibraryBlock block;
+    bool failed = false;
+    while (next_block(library, block, &failed)) {     // check it all before printing
+    }
+    if (!failed && !rewind_library(library)) {
+        std::printf(MSG_VSK02, library.name);
+        failed = true;
+    }
+    status = 0;
+    for (bool first = true; !failed && next_block(library, block, &failed); first = false) {
+        if (!first)
+            std::fputc('\n', stdout);
+        for (const std::string &line : function_lines(block)) {
+            std::fwrite(line.data(), 1, line.size(), stdout);
+            std::fputc('\n', stdout);
         }
-        std::fwrite(line.text.data(), 1, line.text.size(), stdout);
-        std::fputc('\n', stdout);
     }
-    std::printf(":(END)\n");
+    if (library.file != nullptr)
+        std::fclose(library.file);
+    return finish_output(TOOL, failed ? 1 : status);
 }
 
 int main(int argc, char **argv)
 {
 #ifdef _WIN32
-    _setmode(_fileno(stdout), _O_BINARY);       // LF alone, so the dump compiles back the same
+    _setmode(_fileno(stdout), _O_BINARY);   // a dump compiles back only with LF alone
 #endif
-    if (argc != 2) {
-        std::fputs("usage: vsldump LIBRARY\n", stdout);
-        vsk_fatal_exit();
+    try {
+        return dump(argc, argv);
+    } catch (const std::bad_alloc &) {
+        return out_of_memory(TOOL);
     }
-    FILE *file = voskar::vsl_open(argv[1]);
-    static voskar::LibraryBlock block;
-    std::vector<Function> functions;            // all of it is checked before printing
-    while (voskar::vsl_next_block(file, argv[1], &block))
-        functions.push_back({block.name, {block.records, block.records + block.count}});
-    std::fclose(file);
-    for (size_t i = 0; i < functions.size(); ++i) {
-        if (i > 0)
-            std::fputc('\n', stdout);
-        print_function(functions[i]);
-    }
-    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-        std::fputs("vsldump: cannot write standard output\n", stderr);
-        return 1;                               // output lost: never report success
-    }
-    return 0;
 }

@@ -1,9 +1,17 @@
 // vsltry - what a client program gets for a command line:
-// vsltry LIBRARY FUNCTION [ARGUMENT ...] prints "NAME STATUS VALUE" per record.
+// vsltry LIBRARY FUNCTION [ARGUMENT ...] prints "NAME STATUS VALUE" per record;
+// vsltry --usage LIBRARY FUNCTION prints the function's usage text.
 #include <cstdio>
+#include <cstring>
+#include <new>
+#include <string>
 #include <vector>
 
+#include "tool_options.h"
 #include <voskar/params.h>
+
+static const char TOOL[] = "vsltry";
+static const char USAGE[] = "usage: vsltry LIBRARY FUNCTION [ARGUMENT ...]\n";
 
 static const char *status_name(ParamStatus status)
 {
@@ -12,11 +20,34 @@ static const char *status_name(ParamStatus status)
     return status >= 0 && status <= ST_NEGATED ? names[status] : "?";
 }
 
-int main(int argc, char **argv)
+// The usage text of FUNCTION, with the function name as the program.
+static int print_usage_text(const char *library, const char *function)
 {
+    static CommandDef command = {0, nullptr};
+    load_function(library, function, &command);
+    int length = vsk_format_usage(&command, function, nullptr, 0);
+    if (length < 0)
+        throw std::bad_alloc();
+    std::string text(static_cast<size_t>(length) + 1, '\0');
+    vsk_format_usage(&command, function, text.data(), text.size());
+    std::fwrite(text.data(), 1, static_cast<size_t>(length), stdout);
+    return finish_output(TOOL, 0);
+}
+
+static int try_command_line(int argc, char **argv)
+{
+    int status = tool_option(TOOL, USAGE, argc, argv);
+    if (status >= 0)
+        return status;
+    if (argc >= 2 && std::strcmp(argv[1], "--usage") == 0) {
+        if (argc == 4)
+            return print_usage_text(argv[2], argv[3]);
+        std::fputs(USAGE, stdout);
+        return finish_output(TOOL, 1);
+    }
     if (argc < 3) {
-        std::fputs("usage: vsltry LIBRARY FUNCTION [ARGUMENT ...]\n", stdout);
-        vsk_fatal_exit();
+        std::fputs(USAGE, stdout);
+        return finish_output(TOOL, 1);
     }
     static CommandDef command = {0, nullptr};  // lives as long as the process, like its records
     load_function(argv[1], argv[2], &command);
@@ -34,9 +65,14 @@ int main(int argc, char **argv)
         else
             std::printf("\"%s\"\n", p->value);
     }
-    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-        std::fputs("vsltry: cannot write standard output\n", stderr);
-        return 1;                               // output lost: never report success
+    return finish_output(TOOL, 0);
+}
+
+int main(int argc, char **argv)
+{
+    try {
+        return try_command_line(argc, argv);
+    } catch (const std::bad_alloc &) {
+        return out_of_memory(TOOL);
     }
-    return 0;
 }

@@ -1,0 +1,48 @@
+/* spelling.h - what a user can type to select each switch of a command:
+ * the one analysis behind vsldump's comments and vsk_format_usage, decided
+ * by the runtime's own switch matching (internal to the project). */
+#ifndef VOSKAR_SPELLING_H
+#define VOSKAR_SPELLING_H
+
+#include <stddef.h>
+
+#include <voskar/params.h>
+
+namespace voskar {
+
+/* How a switch fares in its plain (not negated) form. */
+enum SpellingKind {
+    SPELL_SELECTED,     /* a typed name of `shortest` characters selects it */
+    SPELL_EMPTY,        /* its name is empty: no typed name is one */
+    SPELL_AMBIGUOUS,    /* every beginning of its name begins another switch's */
+    SPELL_SEPARATOR,    /* a "/" or "=" comes before its name becomes unambiguous */
+    SPELL_NO_ALONE,     /* it is named NO, and a typed NO alone is ?VSK15 */
+    SPELL_NEGATION      /* its name begins with NO: a longer typed name is a negation */
+};
+
+/* The spellings of one switch record. Typed names are beginnings of the
+ * record's name (any letter case): the plain form takes shortest to
+ * plain_longest characters of it, the NO form "NO" followed by shortest
+ * to negated_longest characters. */
+struct SwitchSpelling {
+    const ParamDef *record;
+    SpellingKind kind;
+    size_t shortest;            /* 0 when no typed name reaches the record */
+    size_t plain_longest;       /* 0 unless kind is SPELL_SELECTED */
+    size_t negated_longest;     /* 0 unless the record is negatable and its NO form reaches it */
+    const ParamDef *rival;      /* SPELL_AMBIGUOUS: the first other switch, in list order,
+                                   whose name begins with this one's; null if none was found */
+};
+
+/* The number of switch records of command (null: none). */
+size_t count_switches(const CommandDef *command);
+
+/* Fill spellings[0 .. count_switches(command)) for the switch records of
+ * command in list order. Every spelling it offers has been decided by
+ * read_switch_token and match_switch. False, with spellings unwritten,
+ * when memory for the work cannot be had. */
+bool analyse_spellings(const CommandDef *command, SwitchSpelling *spellings);
+
+}
+
+#endif

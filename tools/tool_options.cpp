@@ -1,0 +1,39 @@
+// tool_options.cpp - the options, output check and memory message of the tools.
+#include "tool_options.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "runtime_messages.h"
+#include <voskar/params.h>
+
+int tool_option(const char *tool, const char *usage_line, int argc, char **argv)
+{
+    if (argc < 2)
+        return -1;
+    if (std::strcmp(argv[1], "-h") == 0 || std::strcmp(argv[1], "--help") == 0) {
+        std::fputs(usage_line, stdout);
+        return finish_output(tool, 0);
+    }
+    if (std::strcmp(argv[1], "--version") == 0) {
+        std::printf("%s %d.%d.%d\n", tool, VOSKAR_VERSION_MAJOR, VOSKAR_VERSION_MINOR,
+                    VOSKAR_VERSION_PATCH);
+        return finish_output(tool, 0);
+    }
+    return -1;
+}
+
+int finish_output(const char *tool, int status)
+{
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        std::fprintf(stderr, "%s: cannot write standard output\n", tool);
+        return 1;
+    }
+    return status;
+}
+
+int out_of_memory(const char *tool)
+{
+    std::fputs(MSG_VSK06, stdout);
+    return finish_output(tool, 1);
+}
