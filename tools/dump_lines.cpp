@@ -2,6 +2,7 @@
 // comment on each switch line from the runtime's spelling analysis.
 #include "dump_lines.h"
 
+#include <cstdio>
 #include <cstring>
 #include <new>
 #include <string_view>
@@ -91,6 +92,16 @@ static SourceLine record_line(const LibraryRecord &r, bool tight)
     return line;
 }
 
+// What no source line can give: flags the compiler never writes.
+static bool expressible(const LibraryRecord &r)
+{
+    if (r.flags & PF_SWITCH)
+        return !(r.flags & PF_REQUIRED) && (r.flags & PF_VALUE) != PF_VALUE &&
+               (r.flags & PF_DEFAULT) != PF_DEFAULT;
+    return (r.flags & (PF_NEGATABLE | PF_VALUE)) == 0 &&
+           ((r.flags & PF_DEFAULT) == DEFAULT_NONE || (r.flags & PF_DEFAULT) == DEFAULT_STRING);
+}
+
 // Why no typed name selects a switch in its plain form.
 static std::string never_selected(const voskar::SwitchSpelling &s, const std::string &name)
 {
@@ -154,6 +165,12 @@ std::vector<std::string> function_lines(const voskar::LibraryBlock &block,
         record_at->clear();
     for (uint32_t i = 0; i < block.count; ++i) {
         const LibraryRecord &r = block.records[i];
+        if (!expressible(r)) {
+            char comment[80];
+            std::snprintf(comment, sizeof comment,
+                          "! flags 0x%04X of the next record cannot be written as source", r.flags);
+            lines.push_back(comment);
+        }
         SourceLine line = record_line(r, false);
         if (line.text.size() > LINE_LIMIT)
             line = record_line(r, true);

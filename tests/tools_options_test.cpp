@@ -1,0 +1,113 @@
+// tools_options_test.cpp - the options of vsltry and vsldump (-h, --help,
+// --version, vsltry --usage) and their memory message.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "process.h"
+
+namespace {
+
+// A temp directory holding LIB.VSL compiled from source.
+std::string compiled(const std::string &source)
+{
+    std::string dir = make_temp_dir();
+    write_file(dir + "/LIB.VSD", source);
+    RunResult r = run_program(VSDC_PATH, {"LIB"}, "", dir);
+    EXPECT_EQ(r.status, 0) << r.out;
+    return dir;
+}
+
+struct OptionCase {
+    std::string program;
+    std::vector<std::string> args;
+    std::string out;
+    int status;
+};
+
+TEST(ToolOptions, HelpAndVersion)
+{
+    const std::string try_usage = "usage: vsltry LIBRARY FUNCTION [ARGUMENT ...]\n";
+    const std::string dump_usage = "usage: vsldump LIBRARY\n";
+    const OptionCase cases[] = {
+        {VSLTRY_PATH, {"-h"}, try_usage, 0},
+        {VSLTRY_PATH, {"--help"}, try_usage, 0},
+        {VSLTRY_PATH, {"--version"}, "vsltry 1.1.0\n", 0},
+        {VSLDUMP_PATH, {"-h"}, dump_usage, 0},
+        {VSLDUMP_PATH, {"--help"}, dump_usage, 0},
+        {VSLDUMP_PATH, {"--version"}, "vsldump 1.1.0\n", 0},
+        // Options are options only as the first argument.
+        {VSLDUMP_PATH, {"LIB.VSL", "-h"}, dump_usage, 1},
+        {VSLTRY_PATH, {"-H"}, try_usage, 1},
+    };
+    for (const OptionCase &c : cases) {
+        RunResult r = run_program(c.program, c.args);
+        EXPECT_EQ(r.out, c.out) << c.program << " " << c.args[0];
+        EXPECT_EQ(r.status, c.status) << c.program << " " << c.args[0];
+    }
+}
+
+TEST(ToolOptions, VsltryUsageText)
+{
+    std::string dir = compiled(":DEMO\n$P1;REQUIRED;PROMPT=\"Filename\"\n/VERBOSE;NEGATABLE\n"
+                               ":COPY\n$P1;REQUIRED;PROMPT=\"From file\"\n$P2;DEFAULT=\"PRN\"\n"
+                               "/LOG;VALUE;DEFAULT=\"copy.log\"\n/LIST\n");
+    const std::string try_usage = "usage: vsltry LIBRARY FUNCTION [ARGUMENT ...]\n";
+    const OptionCase cases[] = {
+        {VSLTRY_PATH, {"--usage", "LIB.VSL", "demo"},
+         "Usage: demo Filename /[NO]V[ERBOSE]\n  Filename\n  /[NO]V[ERBOSE]\n", 0},
+        {VSLTRY_PATH, {"--usage", "LIB.VSL", "COPY"},
+         "Usage: COPY From file [P2] /LO[G][=value] /LI[ST]\n"
+         "  From file\n"
+         "  [P2]  default \"PRN\"\n"
+         "  /LO[G][=value]  default \"copy.log\"\n"
+         "  /LI[ST]\n",
+         0},
+        {VSLTRY_PATH, {"--usage", "LIB.VSL"}, try_usage, 1},
+        {VSLTRY_PATH, {"--usage"}, try_usage, 1},
+        {VSLTRY_PATH, {"--usage", "LIB.VSL", "DEMO", "x"}, try_usage, 1},
+        {VSLTRY_PATH, {"--usage", "NONE.VSL", "DEMO"},
+         "?VSK01: Library file 'NONE.VSL' not found\n", 1},
+        {VSLTRY_PATH, {"--usage", "LIB.VSL", "Missing"}, "?VSK03: Function 'Missing' not found\n",
+         1},
+    };
+    for (const OptionCase &c : cases) {
+        RunResult r = run_program(c.program, c.args, "", dir);
+        EXPECT_EQ(r.out, c.out) << c.args.size();
+        EXPECT_EQ(r.status, c.status) << c.args.size();
+    }
+}
+
+// Under any limit of address space a tool either does its work or prints
+// the memory message and exits 1: it never dies of it.
+TEST(ToolOptions, OutOfMemoryIsTheMemoryMessage)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer needs more address space than any limit here";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    GTEST_SKIP() << "the address sanitizer needs more address space than any limit here";
+#endif
+#endif
+    std::string dir = compiled(":T\n$P1\n/V\n");
+    std::vector<std::string> args = {"-c", "ulimit -v \"$0\" && exec \"$@\"", "", VSLTRY_PATH,
+                                     "LIB.VSL", "T"};
+    args.insert(args.end(), 40000, "/V");
+    const std::string done = "P1 ST_ABSENT null\nV ST_GIVEN null\n";
+    const std::string memory = "?VSK06: Insufficient memory to process command line parameters\n";
+    int messages = 0;
+    for (int kb = 4096; kb <= 16384; kb += 256) {
+        args[2] = std::to_string(kb);
+        RunResult r = run_program("/bin/sh", args, "", dir);
+        if (r.status == 127)                    // too little to start at all
+            continue;
+        if (r.out == memory && r.status == 1)
+            ++messages;
+        else
+            EXPECT_TRUE(r.out == done && r.status == 0) << kb << " KB: " << r.status << " " << r.out << r.err;
+    }
+    EXPECT_GT(messages, 0);
+}
+
+} // namespace
