@@ -3,6 +3,8 @@
 // definitions and for random ones; exact texts for a few.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <cstring>
 #include <ostream>
@@ -332,18 +334,21 @@ TEST_P(UsageText, OffersOnlyWhatTheParserTakes)
     const UsageCase &c = GetParam();
     Definition d(c.records);
     std::string text = usage(&d.command);
-    if (c.text != nullptr)
+    if (c.text != nullptr) {
         EXPECT_EQ(text, c.text);
+    }
     EXPECT_EQ(check_against_parser(d, text), "") << text;
 }
 
-INSTANTIATE_TEST_SUITE_P(Definitions, UsageText, testing::ValuesIn(kCases),
-                         [](const testing::TestParamInfo<UsageCase> &info) {
-                             std::string name;
-                             for (const char *c = info.param.label; *c; ++c)
-                                 name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
-                             return name;
-                         });
+std::string case_name(const testing::TestParamInfo<UsageCase> &row)
+{
+    std::string name;
+    for (const char *c = row.param.label; *c; ++c)
+        name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Definitions, UsageText, testing::ValuesIn(kCases), case_name);
 
 // Definitions of random names over the characters that matter: whatever
 // the text offers, the parser takes, and nothing else selects a switch.
