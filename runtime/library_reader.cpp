@@ -9,24 +9,41 @@
 
 using voskar::LibrarySource;
 
+// At least n bytes of the source in a row, as many as there are when fewer
+// (*got); for a file through a window, the window is refilled.
+static const unsigned char *peek(LibrarySource *source, size_t n, size_t *got)
+{
+    if (source->file != nullptr && source->window != nullptr && source->size - source->at < n) {
+        size_t kept = source->size - source->at;
+        std::memmove(source->window, source->window + source->at, kept);
+        source->at = 0;
+        source->size = kept;
+        while (source->size < n && !std::feof(source->file) && !std::ferror(source->file))
+            source->size += std::fread(source->window + source->size, 1,
+                                       voskar::VSL_WINDOW - source->size, source->file);
+    }
+    const unsigned char *base = source->window != nullptr ? source->window : source->bytes;
+    size_t left = source->size - source->at;
+    *got = n < left ? n : left;
+    return base + source->at;
+}
+
 // Up to n bytes of source into destination; how many there were.
 static size_t take(LibrarySource *source, void *destination, size_t n)
 {
-    if (source->file != nullptr)
+    if (source->file != nullptr && source->window == nullptr)
         return std::fread(destination, 1, n, source->file);
-    size_t left = source->size - source->at;
-    if (n > left)
-        n = left;
-    std::memcpy(destination, source->bytes + source->at, n);
-    source->at += n;
-    return n;
+    size_t got;
+    const unsigned char *bytes = peek(source, n, &got);
+    std::memcpy(destination, bytes, got);
+    source->at += got;
+    return got;
 }
 
 static int next_byte(LibrarySource *source)
 {
-    if (source->file != nullptr)
-        return std::getc(source->file);
-    return source->at < source->size ? source->bytes[source->at++] : EOF;
+    unsigned char c;
+    return take(source, &c, 1) == 1 ? c : EOF;
 }
 
 static bool read_failed(const LibrarySource *source)
@@ -61,7 +78,17 @@ static voskar::ReadResult cut_short(const LibrarySource *source)
     return read_failed(source) ? voskar::VSL_UNREADABLE : voskar::VSL_DAMAGED;
 }
 
-voskar::ReadResult voskar::read_block(LibrarySource *source, LibraryBlock *block)
+// One record's checks, on its bytes where they lie.
+static bool record_sound(const unsigned char *bytes)
+{
+    const LibraryRecord *r = reinterpret_cast<const LibraryRecord *>(bytes);
+    unsigned flags = static_cast<unsigned>(bytes[0] | bytes[1] << 8);
+    return (flags & 0xFF80) == 0 && has_nul(r->prompt, sizeof r->prompt) &&
+           has_nul(r->default_text, sizeof r->default_text);
+}
+
+voskar::ReadResult voskar::read_block(LibrarySource *source, LibraryBlock *block,
+                                      const char *records_of)
 {
     unsigned char head[VSL_BLOCK_HEAD];
     size_t got = take(source, head, sizeof head);
@@ -78,16 +105,28 @@ voskar::ReadResult voskar::read_block(LibrarySource *source, LibraryBlock *block
     if (block->count > VSL_MAX_RECORDS)
         return VSL_DAMAGED;
     size_t bytes = block->count * sizeof(LibraryRecord);
-    if (take(source, block->records, bytes) < bytes)     // the records in one read
-        return cut_short(source);
-    for (uint32_t i = 0; i < block->count; ++i) {
-        LibraryRecord *record = &block->records[i];
-        const unsigned char *flags = reinterpret_cast<const unsigned char *>(record);
-        record->flags = static_cast<uint16_t>(flags[0] | flags[1] << 8);
-        if ((record->flags & 0xFF80) != 0 || !has_nul(record->prompt, sizeof record->prompt) ||
-            !has_nul(record->default_text, sizeof record->default_text))
-            return VSL_DAMAGED;
+    bool keep = records_of == nullptr || equal_folded(records_of, block->name);
+    const unsigned char *records;
+    if (source->file != nullptr && source->window == nullptr) {
+        if (std::fread(block->records, 1, bytes, source->file) < bytes)   // in one read
+            return cut_short(source);
+        records = reinterpret_cast<const unsigned char *>(block->records);
+    } else {
+        records = peek(source, bytes, &got);     // checked where they lie
+        if (got < bytes)
+            return cut_short(source);
+        source->at += bytes;
+        if (keep)
+            std::memcpy(block->records, records, bytes);
     }
+    for (uint32_t i = 0; i < block->count; ++i)
+        if (!record_sound(records + i * sizeof(LibraryRecord)))
+            return VSL_DAMAGED;
+    if (keep)
+        for (uint32_t i = 0; i < block->count; ++i) {
+            const unsigned char *flags = reinterpret_cast<const unsigned char *>(&block->records[i]);
+            block->records[i].flags = static_cast<uint16_t>(flags[0] | flags[1] << 8);
+        }
     return VSL_OK;
 }
 
@@ -104,7 +143,7 @@ FILE *voskar::vsl_open(const char *library_name)
     FILE *file = vsk_host_fopen(library_name, "rb");
     if (file == nullptr)
         stop(MSG_VSK01, library_name, nullptr);
-    LibrarySource source = {file, nullptr, 0, 0};
+    LibrarySource source = {file, nullptr, 0, 0, nullptr};
     if (read_signature(&source) != VSL_OK)
         stop(MSG_VSK02, library_name, file);
     return file;
@@ -112,7 +151,7 @@ FILE *voskar::vsl_open(const char *library_name)
 
 int voskar::vsl_next_block(FILE *file, const char *library_name, LibraryBlock *block)
 {
-    LibrarySource source = {file, nullptr, 0, 0};
+    LibrarySource source = {file, nullptr, 0, 0, nullptr};
     switch (read_block(&source, block)) {
     case VSL_OK:
         return 1;

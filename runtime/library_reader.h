@@ -18,12 +18,18 @@ struct LibraryBlock {
     LibraryRecord records[VSL_MAX_RECORDS];
 };
 
-/* Where library bytes come from: an open file, or bytes in memory. */
+/* Where library bytes come from: an open file, or bytes in memory. A file
+ * read through a window (window not null, at least VSL_WINDOW bytes) is
+ * checked where it lies, without copying records it does not keep. */
 struct LibrarySource {
     FILE *file;                 /* null: the bytes below */
     const unsigned char *bytes;
-    size_t size, at;
+    size_t size, at;            /* the bytes, or the window's filled part */
+    unsigned char *window;      /* a file's buffer, or null: stdio alone */
 };
+
+/* Room for the largest block, several times over. */
+enum { VSL_WINDOW = 1 << 16 };
 
 enum ReadResult {
     VSL_OK,                     /* read and checked */
@@ -38,8 +44,16 @@ ReadResult read_signature(LibrarySource *source);
 
 /* The next block: a name with its NUL, a count of 0 to 100, whole records
  * whose texts end in their fields (a record name may fill its 16 bytes)
- * and whose flags use bits 0 to 6 only. */
-ReadResult read_block(LibrarySource *source, LibraryBlock *block);
+ * and whose flags use bits 0 to 6 only. The name and count are always
+ * filled in; the records only when records_of is null or names the block
+ * (letters a-z folded). */
+ReadResult read_block(LibrarySource *source, LibraryBlock *block, const char *records_of);
+
+/* The same, every block's records filled in. */
+inline ReadResult read_block(LibrarySource *source, LibraryBlock *block)
+{
+    return read_block(source, block, nullptr);
+}
 
 /* Open library_name (through the host file-name layer) and check its
  * signature, leaving the file at its first block. On failure writes

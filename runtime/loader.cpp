@@ -68,7 +68,7 @@ static int load(voskar::LibrarySource *source, const char *library_name,
         return voskar::fail(error, 6, MSG_VSK06);
     int code;
     for (;;) {
-        voskar::ReadResult result = voskar::read_block(source, block);
+        voskar::ReadResult result = voskar::read_block(source, block, function_name);
         if (result == voskar::VSL_OK && !voskar::equal_folded(function_name, block->name))
             continue;
         if (result == voskar::VSL_OK)
@@ -93,16 +93,25 @@ extern "C" int vsk_load(const char *library_name, const char *function_name,
         vsk_error_free(error);
         return voskar::fail(error, 1, MSG_VSK01, library_name);
     }
-    voskar::LibrarySource source = {file, nullptr, 0, 0};
+    unsigned char *window = static_cast<unsigned char *>(std::malloc(voskar::VSL_WINDOW));
+    if (window == nullptr) {
+        std::fclose(file);
+        vsk_error_free(error);
+        return voskar::fail(error, 6, MSG_VSK06);
+    }
+    std::setvbuf(file, nullptr, _IONBF, 0);     // the window is the buffer
+    voskar::LibrarySource source = {file, nullptr, 0, 0, window};
     int code = load(&source, library_name, function_name, command, error);
     std::fclose(file);
+    std::free(window);
     return code;
 }
 
 extern "C" int vsk_load_memory(const void *bytes, size_t size, const char *library_name,
                                const char *function_name, CommandDef *command, VskError *error)
 {
-    voskar::LibrarySource source = {nullptr, static_cast<const unsigned char *>(bytes), size, 0};
+    voskar::LibrarySource source = {nullptr, static_cast<const unsigned char *>(bytes), size, 0,
+                                    nullptr};
     if (bytes == nullptr)
         source.size = 0;
     return load(&source, library_name, function_name, command, error);
