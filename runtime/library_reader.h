@@ -25,7 +25,7 @@ struct LibrarySource {
     FILE *file;                 /* null: the bytes below */
     const unsigned char *bytes;
     size_t size, at;            /* the bytes, or the window's filled part */
-    unsigned char *window;      /* a file's buffer, or null: stdio alone */
+    unsigned char *window = nullptr;   /* a file's buffer, or null: stdio alone */
 };
 
 /* Room for the largest block, several times over. */
