@@ -165,7 +165,7 @@ std::string text_field(Random &random, const char *word, const char *text)
 
 std::string trailing_comment(Random &random)
 {
-    return random.chance(22) ? blanks(random, 100) + comment(random) : "";
+    return random.chance(25) ? blanks(random, 100) + comment(random) : "";
 }
 
 // $Pn with one of the accepted keyword sequences.
