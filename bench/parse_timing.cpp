@@ -79,7 +79,7 @@ int main(int argc, char **argv)
     std::vector<bench::Outcome> peer;
 
     std::vector<double> runtime_ns, getopt_ns, ratios;
-    for (size_t r = 0; r < repetitions; ++r) {
+    for (size_t r = 0; r < repetitions + 1; ++r) {     // the first round only warms up
         double both[2] = {0, 0};
         for (int side = 0; side < 2; ++side) {
             bool runtime_side = (side == 0) == (r % 2 == 0);    // alternate who goes first
@@ -93,6 +93,8 @@ int main(int argc, char **argv)
             std::chrono::duration<double, std::nano> spent = Clock::now() - start;
             both[runtime_side ? 0 : 1] = spent.count() / static_cast<double>(count);
         }
+        if (r == 0)
+            continue;
         runtime_ns.push_back(both[0]);
         getopt_ns.push_back(both[1]);
         ratios.push_back(both[0] / both[1]);
