@@ -228,18 +228,38 @@ INSTANTIATE_TEST_SUITE_P(
         PromptCase{{"/x"}, "", "?VSK08: Illegal switch, 'x'\n", 1, "SwitchErrorBeforePrompt"}),
     row_name);
 
-TEST(VsltryUsage, FewerThanTwoArguments)
+// The command line of vsltry itself, against a function without records.
+struct UsageCase {
+    std::string name;
+    std::vector<std::string> args;
+    std::string out;
+    int status;
+};
+
+void PrintTo(const UsageCase &c, std::ostream *os)
 {
-    std::string dir = compiled(":F\n");
-    for (std::vector<std::string> args : {std::vector<std::string>{}, {"LIB.VSL"}}) {
-        RunResult r = vsltry(dir, args);
-        EXPECT_EQ(r.out, "usage: vsltry LIBRARY FUNCTION [ARGUMENT ...]\n");
-        EXPECT_EQ(r.status, 1);
-    }
-    RunResult r = vsltry(dir, {"LIB.VSL", "F"});    // no records, nothing to print
-    EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.status, 0);
+    *os << shown(c.args);
 }
+
+class VsltryUsage : public testing::TestWithParam<UsageCase> {};
+
+TEST_P(VsltryUsage, Arguments)
+{
+    static const std::string dir = compiled(":F\n");
+    RunResult r = vsltry(dir, GetParam().args);
+    EXPECT_EQ(r.out, GetParam().out);
+    EXPECT_EQ(r.status, GetParam().status);
+}
+
+const char USAGE[] = "usage: vsltry LIBRARY FUNCTION [ARGUMENT ...]\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLine, VsltryUsage,
+    testing::Values(UsageCase{"NoArguments", {}, USAGE, 1},
+                    UsageCase{"LibraryOnly", {"LIB.VSL"}, USAGE, 1},
+                    // no records, nothing to print
+                    UsageCase{"FunctionWithoutRecords", {"LIB.VSL", "F"}, "", 0}),
+    row_name);
 
 // A function name as typed: what vsltry prints and its exit status.
 struct FunctionCase {
@@ -378,27 +398,45 @@ INSTANTIATE_TEST_SUITE_P(
     row_name);
 
 // Among entries that differ only in letter case, the one of exactly the name
-// given is opened, even where another comes first in byte order.
-TEST(VsltryLoader, EntryOfExactlyTheNameIsTaken)
+// given is opened, even where another comes first in byte order; a name that
+// matches none exactly opens the first in byte order. DEMO.VSL holds the
+// function UPPER, DEMo.vsl the function MIXED; each row asks for the
+// function its file should hold.
+struct EntryCase {
+    std::string name;
+    std::string library;
+    std::string function;
+    std::string out;
+};
+
+void PrintTo(const EntryCase &c, std::ostream *os)
 {
-    std::string dir = make_temp_dir();
-    write_file(dir + "/DEMO.VSL", library_file({block("UPPER", {record(0x0010, "U")})}));
-    write_file(dir + "/DEMo.vsl", library_file({block("MIXED", {record(0x0010, "M")})}));
-    const std::pair<std::string, std::string> cases[] = {
-        {"DEMo.vsl", "MIXED"},
-        {"DEMO.VSL", "UPPER"},
-    };
-    for (const auto &[library, function] : cases) {
-        RunResult r = run_program(VSLTRY_PATH, {library, function}, "", dir);
-        EXPECT_EQ(r.out, std::string(function == "MIXED" ? "M" : "U") + " ST_ABSENT null\n")
-            << library;
-        EXPECT_EQ(r.status, 0) << library;
-    }
-    // Neither spelled exactly: the first in byte order.
-    RunResult folded = run_program(VSLTRY_PATH, {"demo.vsl", "UPPER"}, "", dir);
-    EXPECT_EQ(folded.out, "U ST_ABSENT null\n");
-    EXPECT_EQ(folded.status, 0);
+    *os << c.library;
 }
+
+class VsltryCaseVariants : public testing::TestWithParam<EntryCase> {};
+
+TEST_P(VsltryCaseVariants, Opens)
+{
+    static const std::string dir = [] {
+        std::string made = make_temp_dir();
+        write_file(made + "/DEMO.VSL", library_file({block("UPPER", {record(0x0010, "U")})}));
+        write_file(made + "/DEMo.vsl", library_file({block("MIXED", {record(0x0010, "M")})}));
+        return made;
+    }();
+    const EntryCase &c = GetParam();
+    RunResult r = run_program(VSLTRY_PATH, {c.library, c.function}, "", dir);
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(r.status, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    HostLayer, VsltryCaseVariants,
+    testing::Values(
+        EntryCase{"ExactEntryAfterAnotherInByteOrder", "DEMo.vsl", "MIXED", "M ST_ABSENT null\n"},
+        EntryCase{"ExactEntryFirstInByteOrder", "DEMO.VSL", "UPPER", "U ST_ABSENT null\n"},
+        EntryCase{"NoExactEntry", "demo.vsl", "UPPER", "U ST_ABSENT null\n"}),
+    row_name);
 
 // A library file made by hand, the function asked for, and what vsltry gives.
 struct BytesCase {
