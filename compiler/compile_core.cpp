@@ -9,12 +9,11 @@
 #include "diagnostics.h"
 #include "line_reader.h"
 
-LineResult compile_source_line(CompileRun &run, char *text)
+LineResult compile_source_line(CompileRun &run, char *text, size_t length)
 {
     ++run.line;
-    size_t length = std::strlen(text);          // the text ends at its first NUL
-    if (length > 0 && text[length - 1] == '\n')
-        text[length - 1] = '\0';
+    if (length > 0 && text[length - 1] == '\n')   // beyond the text when a NUL
+        text[length - 1] = '\0';                   // comes first: no matter
     if (run.listing != nullptr)
         std::fprintf(run.listing, LISTING_LINE, run.line, text);
     normalize_line(text);
@@ -51,8 +50,8 @@ CompileResult compile_source(std::string_view source, SignatureChoice signature)
     read_from_memory(*reader, source.data(), source.size());
     char line[LINE_BUFFER];
     bool fatal = false;
-    while (!fatal && read_source_line(*reader, line))
-        fatal = compile_source_line(*run, line) == LN_FATAL;
+    for (size_t length; !fatal && (length = read_source_line(*reader, line)) != 0;)
+        fatal = compile_source_line(*run, line, length) == LN_FATAL;
     if (!fatal)
         finish_compilation(*run);
     result.fatal = fatal;

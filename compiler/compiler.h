@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,7 +26,7 @@ inline constexpr size_t DEFAULT_LIMIT = VSL_DEFAULT_LIMIT;
 
 // The compiler's one letter fold: a-z raised, every other byte unchanged.
 // (The runtime folds the same way for the names it matches.)
-inline char fold_letter(char c)
+constexpr char fold_letter(char c)
 {
     return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
 }
@@ -96,14 +97,34 @@ std::string join_file_name(const FileNameParts &parts);
 enum KeywordResult { KW_OK, KW_NO_EQUALS, KW_NO_QUOTE, KW_BAD_LENGTH };
 enum Keyword { KEY_NONE, KEY_REQUIRED, KEY_NEGATABLE, KEY_VALUE, KEY_PROMPT, KEY_DEFAULT };
 void normalize_line(char *line);
+// Take the next field of text, split at every ";" (none is empty) and
+// remove it with its ";" from text; false when no field is left. Every ";"
+// separates, quoted or not.
+inline bool next_field(std::string_view &text, std::string_view &field)
+{
+    while (!text.empty()) {
+        const char *start = text.data();
+        const void *semicolon = std::memchr(start, ';', text.size());
+        size_t length = semicolon == nullptr
+                            ? text.size()
+                            : static_cast<size_t>(static_cast<const char *>(semicolon) - start);
+        field = std::string_view(start, length);
+        text.remove_prefix(semicolon == nullptr ? length : length + 1);
+        if (length != 0)
+            return true;
+    }
+    return false;
+}
+// All the fields of text, in order.
 std::vector<std::string_view> split_fields(std::string_view text);
 Keyword keyword_of(std::string_view field);
 KeywordResult read_keyword_string(std::string_view field, char *destination, size_t limit);
 void copy_until(char *destination, std::string_view source, char stop);
 
-// One line as read from the source (compile_core.cpp): numbered, listed,
-// normalized and dispatched on its first character.
-LineResult compile_source_line(CompileRun &run, char *text);
+// One read of the source, length characters and a NUL (compile_core.cpp):
+// numbered, listed, normalized and dispatched on its first character. Its
+// text ends at its first NUL, and a line feed at its end is removed.
+LineResult compile_source_line(CompileRun &run, char *text, size_t length);
 // The end of the input: the open function's block is written.
 void finish_compilation(CompileRun &run);
 

@@ -74,6 +74,7 @@ static FILE *open_source(CompileRun &run, const std::string &name)
         report(run, DIAG_FATAL, MSG_FILE_NOT_FOUND, name.c_str());
         return nullptr;
     }
+    std::setvbuf(source, nullptr, _IONBF, 0);   // the line reader buffers it
     int first = std::getc(source);
     if (std::ferror(source)) {
         report(run, DIAG_FATAL, MSG_READ_ERROR, name.c_str());
@@ -114,8 +115,8 @@ static bool compile_file(CompileRun &run, FILE *source, const std::string &name)
     auto reader = std::make_unique<LineReader>();
     read_from_file(*reader, source);
     char line[LINE_BUFFER];
-    while (read_source_line(*reader, line))
-        if (compile_source_line(run, line) == LN_FATAL)
+    for (size_t length; (length = read_source_line(*reader, line)) != 0;)
+        if (compile_source_line(run, line, length) == LN_FATAL)
             return false;
     if (reader->failed) {
         report(run, DIAG_FATAL, MSG_READ_ERROR, name.c_str());

@@ -132,10 +132,10 @@ static bool same_name_folded(std::string_view token, std::string_view name)
 LineResult compile_parameter_line(CompileRun &run, const char *text)
 {
     FunctionBlock &block = run.block;
-    std::vector<std::string_view> fields = split_fields(text);
+    std::string_view rest = text, token;
     char expected[VSL_RECORD_NAME_SIZE];
     std::string_view name(expected, parameter_name(block.record_count + 1, expected));
-    if (fields.empty() || !same_name_folded(fields[0], name))
+    if (!next_field(rest, token) || !same_name_folded(token, name))
         return report(run, DIAG_FATAL, MSG_PARAM_NAME, run.line);
     if (block.open_count == 0)
         return report(run, DIAG_FATAL, MSG_PARAM_OUTSIDE, run.line);
@@ -145,8 +145,8 @@ LineResult compile_parameter_line(CompileRun &run, const char *text)
     if (record == nullptr)
         return LN_FATAL;
     std::memcpy(record->name, name.data(), name.size());
-    for (size_t i = 1; i < fields.size(); ++i)
-        if (apply_parameter_keyword(run, *record, fields[i]) != LN_GO_ON)
+    for (std::string_view field; next_field(rest, field);)
+        if (apply_parameter_keyword(run, *record, field) != LN_GO_ON)
             break;
     return LN_GO_ON;
 }

@@ -9,6 +9,9 @@
 #include <cerrno>
 #include <cstdlib>
 
+// The library's stream buffer: blocks reach the file in large writes.
+static constexpr size_t LIBRARY_BUFFER = 1 << 16;
+
 bool open_standard_descriptors()
 {
     bool output_open = true;
@@ -37,6 +40,8 @@ bool is_same_file(FILE *source, const char *path)
 static bool create_in_place(LibraryFile &library, const char *path)
 {
     library.file = std::fopen(path, "wb");
+    if (library.file != nullptr)
+        std::setvbuf(library.file, nullptr, _IOFBF, LIBRARY_BUFFER);
     return library.file != nullptr;
 }
 
@@ -88,6 +93,7 @@ bool create_library(LibraryFile &library, const char *path)
         unlink(temporary.c_str());
         return create_in_place(library, path);
     }
+    std::setvbuf(file, nullptr, _IOFBF, LIBRARY_BUFFER);
     library.file = file;
     library.temporary = temporary;
     library.target = target;

@@ -15,12 +15,22 @@ static void put_bytes(LibraryOutput &library, const unsigned char *bytes, size_t
         library.bytes->append(reinterpret_cast<const char *>(bytes), size);
 }
 
-// A text field of size bytes: the text (at most size bytes), zeros after it.
+// A text field of size bytes from a text: the text, zeros after it.
 static unsigned char *put_text(unsigned char *out, const char *text, size_t size)
 {
-    size_t length = strnlen(text, size);
+    size_t length = strnlen(text, size - 1);
     std::memcpy(out, text, length);
     std::memset(out + length, 0, size - length);
+    return out + size;
+}
+
+// A record's text field of its fixed width. In memory every text field already has
+// its file form, the text, a NUL and zeros to the end (add_record,
+// compile_header_line and read_keyword_string keep it so), so it is copied
+// whole.
+static unsigned char *put_field(unsigned char *out, const char *field, size_t size)
+{
+    std::memcpy(out, field, size);
     return out + size;
 }
 
@@ -36,9 +46,9 @@ static unsigned char *put_unsigned(unsigned char *out, unsigned long value, size
 static unsigned char *put_record(unsigned char *out, const LibraryRecord &record)
 {
     out = put_unsigned(out, record.flags, sizeof record.flags);
-    out = put_text(out, record.name, sizeof record.name);
-    out = put_text(out, record.prompt, sizeof record.prompt);
-    return put_text(out, record.default_text, sizeof record.default_text);
+    out = put_field(out, record.name, sizeof record.name);
+    out = put_field(out, record.prompt, sizeof record.prompt);
+    return put_field(out, record.default_text, sizeof record.default_text);
 }
 
 void write_library_signature(LibraryOutput &library)
@@ -54,8 +64,7 @@ void write_function_block(const char *name, int record_count, const LibraryRecor
 {
     if (library.file != nullptr || library.bytes != nullptr) {
         unsigned char bytes[VSL_BLOCK_HEAD + VSL_MAX_RECORDS * VSL_RECORD_SIZE];
-        unsigned char *out = put_text(bytes, name, VSL_NAME_SIZE - 1);
-        *out++ = 0;                             // a name of 8 keeps its NUL
+        unsigned char *out = put_text(bytes, name, VSL_NAME_SIZE);
         out = put_unsigned(out, static_cast<unsigned long>(record_count), VSL_COUNT_SIZE);
         for (int i = 0; i < record_count; ++i)
             out = put_record(out, records[i]);

@@ -39,12 +39,12 @@ static void refill(LineReader &reader)
     }
 }
 
-bool read_source_line(LineReader &reader, char *line)
+size_t read_source_line(LineReader &reader, char *line)
 {
     if (reader.size < LINE_LIMIT && !reader.end_of_file)
         refill(reader);
     if (reader.failed || reader.size == 0)
-        return false;
+        return 0;
     size_t length = reader.size < LINE_LIMIT ? reader.size : LINE_LIMIT;
     const void *feed = std::memchr(reader.data, '\n', length);
     if (feed != nullptr)
@@ -53,5 +53,5 @@ bool read_source_line(LineReader &reader, char *line)
     line[length] = '\0';
     reader.data += length;
     reader.size -= length;
-    return true;
+    return length;
 }

@@ -22,7 +22,8 @@ void read_from_file(LineReader &reader, FILE *file);
 // A reader over size bytes at data, which must outlive the reader.
 void read_from_memory(LineReader &reader, const char *data, size_t size);
 // The next read into line (LINE_BUFFER bytes): its characters, then a NUL.
-// False at the end of the source, or when a read failed (reader.failed).
-bool read_source_line(LineReader &reader, char *line);
+// Returns how many characters it took (1 to LINE_LIMIT); 0 at the end of
+// the source, or when a read failed (reader.failed).
+size_t read_source_line(LineReader &reader, char *line);
 
 #endif

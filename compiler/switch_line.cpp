@@ -67,16 +67,16 @@ static LineResult apply_switch_keyword(CompileRun &run, LibraryRecord &record,
 LineResult compile_switch_line(CompileRun &run, const char *text)
 {
     FunctionBlock &block = run.block;
-    std::vector<std::string_view> fields = split_fields(text);
-    std::string_view name = fields.empty() ? std::string_view() : fields[0];
-    if (name.empty() || name.size() > SWITCH_NAME_LIMIT)
+    std::string_view rest = text, name;
+    if (!next_field(rest, name) || name.size() > SWITCH_NAME_LIMIT)
         return report(run, DIAG_COUNTED, MSG_SWITCH_NAME_LENGTH, std::string(name).c_str(),
                       run.line);
     if (block.open_count == 0)
         return report(run, DIAG_FATAL, MSG_SWITCH_OUTSIDE, run.line);
     size_t stored = std::min(name.size(), sizeof(LibraryRecord::name));
     for (int i = 0; i < block.record_count; ++i)
-        if (std::memcmp(block.records[i].name, name.data(), stored) == 0)
+        if (block.records[i].name[0] == name[0] &&
+            std::memcmp(block.records[i].name, name.data(), stored) == 0)
             return report(run, DIAG_FATAL, MSG_CONFLICT, block.records[i].name, run.line);
     block.switches_seen = true;
     LibraryRecord *record = add_record(run);
@@ -84,8 +84,8 @@ LineResult compile_switch_line(CompileRun &run, const char *text)
         return LN_FATAL;
     record->flags = PF_SWITCH;
     std::memcpy(record->name, name.data(), stored);
-    for (size_t i = 1; i < fields.size(); ++i) {
-        LineResult result = apply_switch_keyword(run, *record, fields[i]);
+    for (std::string_view field; next_field(rest, field);) {
+        LineResult result = apply_switch_keyword(run, *record, field);
         if (result != LN_GO_ON)
             return result == LN_FATAL ? LN_FATAL : LN_GO_ON;
     }
