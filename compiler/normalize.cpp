@@ -4,52 +4,48 @@
 #include <array>
 #include <cstring>
 
-// The characters that stay as they are outside quotes: all but NUL, the
-// four blanks, the double quote, "!" and the letters that fold_letter raises.
-static constexpr std::array<bool, 256> unchanged_outside = [] {
-    std::array<bool, 256> table{};
-    for (size_t c = 1; c < table.size(); ++c)
-        table[c] = fold_letter(static_cast<char>(c)) == static_cast<char>(c);
-    for (char role : {'\n', '\r', ' ', '\t', '"', '!'})
-        table[static_cast<unsigned char>(role)] = false;
+// What a character outside quotes does: it is kept (raised where it is a
+// letter a-z), dropped (a blank), or ends the run of ordinary characters
+// (NUL, "!" and the double quote).
+enum OutsideRole : unsigned char { KEPT, DROPPED, ENDS_RUN };
+static constexpr std::array<OutsideRole, 256> outside_role = [] {
+    std::array<OutsideRole, 256> table{};
+    for (char blank : {'\n', '\r', ' ', '\t'})
+        table[static_cast<unsigned char>(blank)] = DROPPED;
+    for (char end : {'\0', '!', '"'})
+        table[static_cast<unsigned char>(end)] = ENDS_RUN;
+    return table;
+}();
+static constexpr std::array<char, 256> raised = [] {
+    std::array<char, 256> table{};
+    for (size_t c = 0; c < table.size(); ++c)
+        table[c] = fold_letter(static_cast<char>(c));
     return table;
 }();
 
-// Keep the characters from from to end: they move to out unless already there.
-static char *keep(char *out, const char *from, const char *end)
-{
-    if (out == from)
-        return out + (end - from);
-    while (from < end)
-        *out++ = *from++;
-    return out;
-}
-
 // Drop blanks and a "!" comment outside quotes, raise a-z outside quotes;
 // text between double quotes passes untouched. The line is rewritten in
-// place, characters moving only once something before them was dropped.
+// place; outside quotes every character is written and the output moves on
+// only for those kept, so blanks and letters take no branch of their own.
 void normalize_line(char *line)
 {
-    char *out = line;                           // the normalized text ends here
+    char *out = line;                           // never beyond in
     const char *in = line;
     for (;;) {
-        const char *run = in;
-        while (unchanged_outside[static_cast<unsigned char>(*in)])
+        OutsideRole role;
+        while ((role = outside_role[static_cast<unsigned char>(*in)]) != ENDS_RUN) {
+            *out = raised[static_cast<unsigned char>(*in)];
+            out += role == KEPT;
             ++in;
-        out = keep(out, run, in);
-        char c = *in++;
-        if (c == '\0' || c == '!')
+        }
+        if (*in != '"')
+            break;                              // the end, or a comment
+        *out++ = *in++;                         // a quoted stretch, as written,
+        while (*in != '\0' && *in != '"')      // to its closing quote or the end
+            *out++ = *in++;
+        if (*in == '\0')
             break;
-        if (c == '"') {                         // a quoted stretch, as written,
-            const char *quote = in - 1;         // to its closing quote or the end
-            while (*in != '\0' && *in != '"')
-                ++in;
-            if (*in == '"')
-                ++in;
-            out = keep(out, quote, in);
-        } else if (fold_letter(c) != c) {
-            *out++ = fold_letter(c);
-        }                                       // else a blank, dropped
+        *out++ = *in++;
     }
     *out = '\0';
 }
