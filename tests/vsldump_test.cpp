@@ -445,6 +445,7 @@ INSTANTIATE_TEST_SUITE_P(Arguments, VsldumpUsage,
 struct OddRecord {
     std::string name;
     std::string record;
+    std::string warning;    // the lines before the function
     std::string lines;
 };
 
@@ -463,16 +464,19 @@ TEST_P(VsldumpOddRecord, Dumped)
     std::string head = good.substr(0, good.find('\x1A') + 1);
     write_file(dir + "/ODD.VSL", head + block("F", {c.record}));
     RunResult r = run_program(VSLDUMP_PATH, {"ODD.VSL"}, "", dir);
-    EXPECT_EQ(r.out, ":F\n" + c.lines + ":(END)\n");
-    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, c.warning + ":F\n" + c.lines + ":(END)\n");
+    EXPECT_EQ(r.status, 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     RecordsNoCompilerWrites, VsldumpOddRecord,
     testing::Values(OddRecord{"EmptySwitchName", record(0x0010, ""),
+                              "! warning: record 1 (): its line gives "
+                              "\"?Switch name '' is of illegal length\"\n",
                               "/  ! never selected: its name is empty\n"},
                     OddRecord{"ValueMode3", record(0x0016, "M"),
-                              "! flags 0x0016 of the next record cannot be written as source\n"
+                              "! warning: record 1 (M): its flags 0x0016, which no source line "
+                              "gives, compile back as 0x0012\n",
                               "/M;VALUE  ! /M selects it\n"}),
     row_name);
 

@@ -2,7 +2,6 @@
 // comment on each switch line from the runtime's spelling analysis.
 #include "dump_lines.h"
 
-#include <cstdio>
 #include <cstring>
 #include <new>
 #include <string_view>
@@ -38,38 +37,43 @@ static bool plain_text(std::string_view text)
 // ;KEY="text" - at the limit the closing quote must go, since it counts;
 // close false leaves it off as well. Inside an open quote, ;KEY"="text
 // closes it first, unless the text passes unquoted.
-static void add_text(SourceLine &line, const char *key, std::string_view text, size_t limit,
+static void add_text(SourceLine &line, std::string_view key, std::string_view text, size_t limit,
                      bool close = true)
 {
     bool requote = line.quoted && !plain_text(text);
-    line.add(std::string(";") + key + (requote ? "\"=\"" : "=\""));
+    line.add(";");
+    line.add(key);
+    line.add(requote ? "\"=\"" : "=\"");
     line.add(text);
     if (close && text.size() < limit)
         line.add("\"");
 }
 
-static std::string field(const char *bytes, size_t size)
+static std::string_view field(const char *bytes, size_t size)
 {
-    return std::string(bytes, strnlen(bytes, size));
+    return std::string_view(bytes, strnlen(bytes, size));
 }
 
 // tight: the shortest form, for a line that is too long otherwise - a
 // default text followed by a prompt loses its closing quote too.
-static SourceLine record_line(const LibraryRecord &r, bool tight)
+static void record_line(const LibraryRecord &r, bool tight, SourceLine &line)
 {
-    SourceLine line;
-    std::string prompt = field(r.prompt, sizeof r.prompt);
-    std::string default_text = field(r.default_text, sizeof r.default_text);
+    line.text.clear();
+    line.quoted = false;
+    std::string_view prompt = field(r.prompt, sizeof r.prompt);
+    std::string_view default_text = field(r.default_text, sizeof r.default_text);
     unsigned value_mode = r.flags & PF_VALUE, default_mode = r.flags & PF_DEFAULT;
     bool last_is_text = false;
     if (!(r.flags & PF_SWITCH)) {
-        line.add("$" + field(r.name, sizeof r.name));
+        line.add("$");
+        line.add(field(r.name, sizeof r.name));
         if (default_mode == DEFAULT_STRING)
             add_text(line, "DEFAULT", default_text, 80, !tight), last_is_text = true;
         if (r.flags & PF_REQUIRED)
             line.add(";REQUIRED"), last_is_text = false;
     } else {
-        line.add("/" + field(r.name, sizeof r.name));
+        line.add("/");
+        line.add(field(r.name, sizeof r.name));
         if (r.flags & PF_NEGATABLE)
             line.add(";NEGATABLE");
         if (value_mode != VALUE_NONE)
@@ -89,102 +93,111 @@ static SourceLine record_line(const LibraryRecord &r, bool tight)
         line.text.pop_back();
         line.quoted = !line.quoted;
     }
-    return line;
-}
-
-// What no source line can give: flags the compiler never writes.
-static bool expressible(const LibraryRecord &r)
-{
-    if (r.flags & PF_SWITCH)
-        return !(r.flags & PF_REQUIRED) && (r.flags & PF_VALUE) != PF_VALUE &&
-               (r.flags & PF_DEFAULT) != PF_DEFAULT;
-    return (r.flags & (PF_NEGATABLE | PF_VALUE)) == 0 &&
-           ((r.flags & PF_DEFAULT) == DEFAULT_NONE || (r.flags & PF_DEFAULT) == DEFAULT_STRING);
 }
 
 // Why no typed name selects a switch in its plain form.
-static std::string never_selected(const voskar::SwitchSpelling &s, const std::string &name)
+static void add_never_selected(std::string &text, const voskar::SwitchSpelling &s,
+                               std::string_view name)
 {
     switch (s.kind) {
     case voskar::SPELL_EMPTY:
-        return "its name is empty";
+        text += "its name is empty";
+        return;
     case voskar::SPELL_AMBIGUOUS:
-        return "every abbreviation of it also abbreviates " +
-               (s.rival != nullptr ? field(s.rival->name, sizeof s.rival->name)
-                                   : std::string("another switch"));
+        text += "every abbreviation of it also abbreviates ";
+        text += s.rival != nullptr ? field(s.rival->name, sizeof s.rival->name) : "another switch";
+        return;
     case voskar::SPELL_SEPARATOR:
-        return "its name holds \"/\" or \"=\" where it becomes unambiguous";
+        text += "its name holds \"/\" or \"=\" where it becomes unambiguous";
+        return;
     case voskar::SPELL_NO_ALONE:
-        return "a typed NO alone is an invalid switch";
+        text += "a typed NO alone is an invalid switch";
+        return;
     case voskar::SPELL_NEGATION:
     case voskar::SPELL_SELECTED:
         break;
     }
-    return "a typed " + name + " is the negation of " + name.substr(2);
+    text += "a typed ";
+    text += name;
+    text += " is the negation of ";
+    text += name.substr(2);
 }
 
 // The "! ..." comment that tells a definition's author what users can type.
-static std::string switch_comment(const voskar::SwitchSpelling &s)
+static void switch_comment(const voskar::SwitchSpelling &s, std::string &text)
 {
-    std::string name = field(s.record->name, sizeof s.record->name);
-    std::string text = "! ";
-    if (s.kind == voskar::SPELL_SELECTED)
-        text += "/" + name.substr(0, s.shortest) + " selects it";
-    else
-        text += "never selected: " + never_selected(s, name);
-    if (s.negated_longest > 0)
-        text += ", /NO" + name.substr(0, s.shortest) + " negates it";
-    return text;
+    std::string_view name = field(s.record->name, sizeof s.record->name);
+    text = "! ";
+    if (s.kind == voskar::SPELL_SELECTED) {
+        text += "/";
+        text += name.substr(0, s.shortest);
+        text += " selects it";
+    } else {
+        text += "never selected: ";
+        add_never_selected(text, s, name);
+    }
+    if (s.negated_longest > 0) {
+        text += ", /NO";
+        text += name.substr(0, s.shortest);
+        text += " negates it";
+    }
 }
 
 // The block's records as a CommandDef (flags and names: what matching
 // reads), for the spelling analysis; records holds them.
-static CommandDef definition_of(const voskar::LibraryBlock &block, std::vector<ParamDef> &records)
+static CommandDef definition_of(const voskar::LibraryBlock &block, ParamDef *records)
 {
-    records.assign(block.count, ParamDef{});
     for (uint32_t i = 0; i < block.count; ++i) {
+        records[i] = ParamDef{};
         records[i].flags = block.records[i].flags;
         std::memcpy(records[i].name, block.records[i].name, sizeof records[i].name);
         records[i].next = i + 1 < block.count ? &records[i + 1] : nullptr;
     }
-    return {static_cast<int16_t>(block.count), block.count > 0 ? records.data() : nullptr};
+    return {static_cast<int16_t>(block.count), block.count > 0 ? records : nullptr};
 }
 
-std::vector<std::string> function_lines(const voskar::LibraryBlock &block,
-                                        std::vector<size_t> *record_at)
+// Append one line and its line feed.
+static void add_line(FunctionText &out, std::string_view line)
 {
-    std::vector<std::string> lines;
-    lines.push_back(":" + field(block.name, sizeof block.name));
-    std::vector<ParamDef> records;
+    out.line_starts.push_back(out.text.size());
+    out.text += line;
+    out.text += '\n';
+}
+
+void function_text(const voskar::LibraryBlock &block, FunctionText &out)
+{
+    out.text.clear();
+    out.line_starts.clear();
+    out.record_at.clear();
+    out.line_starts.push_back(0);
+    out.text += ':';
+    out.text += field(block.name, sizeof block.name);
+    out.text += '\n';
+
+    ParamDef records[VSL_MAX_RECORDS];
     CommandDef command = definition_of(block, records);
-    std::vector<voskar::SwitchSpelling> spellings(voskar::count_switches(&command));
-    if (!voskar::analyse_spellings(&command, spellings.data()))
+    voskar::SwitchSpelling spellings[VSL_MAX_RECORDS];
+    if (!voskar::analyse_spellings(&command, spellings))
         throw std::bad_alloc();
     size_t switch_index = 0;
-    if (record_at != nullptr)
-        record_at->clear();
+    SourceLine line;
+    std::string comment;
     for (uint32_t i = 0; i < block.count; ++i) {
         const LibraryRecord &r = block.records[i];
-        if (!expressible(r)) {
-            char comment[80];
-            std::snprintf(comment, sizeof comment,
-                          "! flags 0x%04X of the next record cannot be written as source", r.flags);
-            lines.push_back(comment);
-        }
-        SourceLine line = record_line(r, false);
+        record_line(r, false, line);
         if (line.text.size() > LINE_LIMIT)
-            line = record_line(r, true);
+            record_line(r, true, line);
         if (r.flags & PF_SWITCH) {
-            std::string comment = switch_comment(spellings[switch_index++]);
-            if (line.quoted || line.text.size() + 2 + comment.size() > LINE_LIMIT)
-                lines.push_back(comment);       // a comment inside quotes is text
-            else
-                line.text += "  " + comment;
+            switch_comment(spellings[switch_index++], comment);
+            if (line.quoted || line.text.size() + 2 + comment.size() > LINE_LIMIT) {
+                add_line(out, comment);         // a comment inside quotes is text
+            } else {
+                line.text += "  ";
+                line.text += comment;
+            }
         }
-        if (record_at != nullptr)
-            record_at->push_back(lines.size());
-        lines.push_back(std::move(line.text));
+        out.record_at.push_back(out.line_starts.size());
+        add_line(out, line.text);
     }
-    lines.push_back(":(END)");
-    return lines;
+    add_line(out, ":(END)");
 }

@@ -8,11 +8,16 @@
 
 #include "library_reader.h"
 
-// The lines of block, without line ends: ":NAME", one line per record (a
-// switch's comment on a line of its own before it where it cannot end the
-// line), ":(END)". record_at[i] is the line of record i. Throws
-// std::bad_alloc when memory runs out.
-std::vector<std::string> function_lines(const voskar::LibraryBlock &block,
-                                        std::vector<size_t> *record_at = nullptr);
+// The source text of one function, each line ended by a line feed.
+struct FunctionText {
+    std::string text;
+    std::vector<size_t> line_starts;    // where each line begins in text
+    std::vector<size_t> record_at;      // the line of each record
+};
+
+// Fill out with block's lines: ":NAME", one line per record (a switch's
+// comment on a line of its own before it where it cannot end the line),
+// ":(END)". Throws std::bad_alloc when memory runs out.
+void function_text(const voskar::LibraryBlock &block, FunctionText &out);
 
 #endif

@@ -4,7 +4,9 @@
 // The whole file is checked first and nothing is printed for a damaged
 // one; then it is read again and printed one block at a time, so memory
 // stays flat however large the library. A library that cannot be read
-// twice (a pipe) is held in memory.
+// twice (a pipe) is held in memory. Each block's lines are compiled back
+// silently: a block they do not give again gets "! warning:" lines before
+// its function, and the exit status is 2 (lost output, 1, wins over it).
 #include <cstdio>
 #include <new>
 #include <string>
@@ -16,6 +18,7 @@
 #endif
 
 #include "dump_lines.h"
+#include "faithfulness.h"
 #include "library_reader.h"
 #include "runtime_messages.h"
 #include "tool_options.h"
@@ -107,13 +110,16 @@ static int dump(int argc, char **argv)
         failed = true;
     }
     status = 0;
+    FunctionText function;
     for (bool first = true; !failed && next_block(library, block, &failed); first = false) {
         if (!first)
             std::fputc('\n', stdout);
-        for (const std::string &line : function_lines(block)) {
-            std::fwrite(line.data(), 1, line.size(), stdout);
-            std::fputc('\n', stdout);
-        }
+        function_text(block, function);
+        std::string warning = unfaithful(block, function);
+        if (!warning.empty())
+            status = 2;                         // printed all the same, the closest source
+        std::fwrite(warning.data(), 1, warning.size(), stdout);
+        std::fwrite(function.text.data(), 1, function.text.size(), stdout);
     }
     if (library.file != nullptr)
         std::fclose(library.file);

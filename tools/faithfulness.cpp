@@ -1,0 +1,176 @@
+// faithfulness.cpp - the check behind vsldump's exit status 2: compile the
+// printed lines of a block and compare the result with the block.
+#include "faithfulness.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string_view>
+
+#include "compile_core.h"
+#include "compiler.h"
+
+// The block as the library file holds it.
+static std::string file_bytes(const voskar::LibraryBlock &block)
+{
+    std::string bytes(block.name, VSL_NAME_SIZE);
+    for (int i = 0; i < 4; ++i)
+        bytes += static_cast<char>((block.count >> (8 * i)) & 0xFF);
+    for (uint32_t i = 0; i < block.count; ++i) {
+        const LibraryRecord &r = block.records[i];
+        bytes += static_cast<char>(r.flags & 0xFF);
+        bytes += static_cast<char>(r.flags >> 8);
+        bytes.append(r.name, sizeof r.name);
+        bytes.append(r.prompt, sizeof r.prompt);
+        bytes.append(r.default_text, sizeof r.default_text);
+    }
+    return bytes;
+}
+
+// Text for a comment: bytes that would end or break the line are escaped.
+static std::string shown(std::string_view text)
+{
+    std::string out;
+    for (char c : text) {
+        unsigned char u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u == 0x7F) {
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\x%02X", u);
+            out += escape;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+static std::string text_field(const char *bytes, size_t size)
+{
+    return std::string(bytes, strnlen(bytes, size));
+}
+
+static std::string record_label(const voskar::LibraryBlock &block, size_t i)
+{
+    return "record " + std::to_string(i + 1) + " (" +
+           shown(text_field(block.records[i].name, sizeof block.records[i].name)) + ")";
+}
+
+// Why a text field compiles back otherwise.
+static std::string text_difference(const char *what, const char *had, const char *got,
+                                   size_t size)
+{
+    std::string before = text_field(had, size), after = text_field(got, size);
+    if (before == after)
+        return std::string("bytes after the end of its ") + what + " are lost";
+    return std::string("its ") + what + " \"" + shown(before) + "\" compiles back as \"" +
+           shown(after) + "\"";
+}
+
+// The first record whose bytes differ, and why; the function's own fields
+// first. got holds whole blocks as the compiler wrote them.
+static std::string byte_difference(const voskar::LibraryBlock &block, const std::string &had,
+                                   const std::string &got)
+{
+    if (got.size() < VSL_BLOCK_HEAD)
+        return "the function compiles back to no block";
+    if (std::memcmp(got.data(), block.name, VSL_NAME_SIZE) != 0)
+        return "the function's name compiles back as " +
+               shown(text_field(got.data(), VSL_NAME_SIZE)) +
+               (text_field(got.data(), VSL_NAME_SIZE) == text_field(block.name, VSL_NAME_SIZE)
+                    ? " (bytes after its end are lost)"
+                    : "");
+    for (uint32_t i = 0; i < block.count; ++i) {
+        size_t at = VSL_BLOCK_HEAD + i * VSL_RECORD_SIZE;
+        if (got.size() < at + VSL_RECORD_SIZE)
+            return record_label(block, i) + ": no record compiles back for it";
+        if (got.compare(at, VSL_RECORD_SIZE, had, at, VSL_RECORD_SIZE) == 0)
+            continue;
+        LibraryRecord back;
+        std::memcpy(&back, got.data() + at, sizeof back);
+        back.flags = static_cast<uint16_t>(static_cast<unsigned char>(got[at]) |
+                                           static_cast<unsigned char>(got[at + 1]) << 8);
+        const LibraryRecord &r = block.records[i];
+        std::string why;
+        if (back.flags != r.flags) {
+            char text[80];
+            std::snprintf(text, sizeof text,
+                          "its flags 0x%04X, which no source line gives, compile back as 0x%04X",
+                          r.flags, back.flags);
+            why = text;
+        } else if (std::memcmp(back.name, r.name, sizeof r.name) != 0) {
+            why = "its name compiles back as " + shown(text_field(back.name, sizeof back.name));
+        } else if (std::memcmp(back.prompt, r.prompt, sizeof r.prompt) != 0) {
+            why = text_difference("prompt", r.prompt, back.prompt, sizeof r.prompt);
+        } else {
+            why = text_difference("default text", r.default_text, back.default_text,
+                                  sizeof r.default_text);
+        }
+        return record_label(block, i) + ": " + why;
+    }
+    return "the function compiles back with more records";
+}
+
+// The printed line that holds source line number `line` of the silent
+// compilation: a read takes at most LINE_LIMIT characters with the line feed.
+static size_t printed_line_of(const FunctionText &function, long line)
+{
+    const std::vector<size_t> &starts = function.line_starts;
+    long reads = 0;
+    for (size_t i = 0; i < starts.size(); ++i) {
+        size_t end = i + 1 < starts.size() ? starts[i + 1] : function.text.size();
+        reads += static_cast<long>((end - starts[i] + LINE_LIMIT - 1) / LINE_LIMIT);
+        if (line <= reads)
+            return i;
+    }
+    return starts.size();
+}
+
+// Which line a diagnostic belongs to, as the record it prints.
+static std::string line_label(const voskar::LibraryBlock &block, const FunctionText &function,
+                              size_t printed)
+{
+    for (size_t i = 0; i < function.record_at.size(); ++i)
+        if (function.record_at[i] == printed)
+            return record_label(block, i);
+    return printed == 0 ? "the function's header" : "a comment line";
+}
+
+// A diagnostic without its line end and line number, which count the
+// lines of the check, not of the dump.
+static std::string without_line_number(std::string message)
+{
+    if (!message.empty() && message.back() == '\n')
+        message.pop_back();
+    size_t digits = message.find_last_not_of("0123456789");
+    for (std::string_view tail : {" at line ", ", line "})
+        if (digits != std::string::npos && digits + 1 < message.size() &&
+            digits + 1 >= tail.size() &&
+            message.compare(digits + 1 - tail.size(), tail.size(), tail) == 0)
+            return message.substr(0, digits + 1 - tail.size());
+    return message;
+}
+
+// Cut text into comment lines that the compiler reads as one line each.
+static std::string comment_lines(const std::string &text)
+{
+    const size_t room = LINE_LIMIT - 1;         // the line feed is read with the line
+    std::string out = text.substr(0, room) + "\n";
+    for (size_t at = room; at < text.size(); at += room - 4)
+        out += "!   " + text.substr(at, room - 4) + "\n";
+    return out;
+}
+
+std::string unfaithful(const voskar::LibraryBlock &block, const FunctionText &function)
+{
+    CompileResult result = compile_source(function.text, WITHOUT_SIGNATURE);
+    std::string had = file_bytes(block), why;
+    if (result.any_message) {
+        std::string message = without_line_number(result.first_message);
+        why = line_label(block, function, printed_line_of(function, result.first_line)) +
+              ": its line gives \"" + shown(message) + "\"";
+    } else if (result.library != had) {
+        why = byte_difference(block, had, result.library);
+    } else {
+        return {};
+    }
+    return comment_lines("! warning: " + why);
+}
