@@ -109,19 +109,23 @@ static std::string byte_difference(const voskar::LibraryBlock &block, const std:
     return "the function compiles back with more records";
 }
 
-// The printed line that holds source line number `line` of the silent
-// compilation: a read takes at most LINE_LIMIT characters with the line feed.
+// The printed line in which source line number `line` of the silent
+// compilation begins: a read takes the text up to and with the next line
+// feed, but at most LINE_LIMIT characters, as the compiler reads a file.
 static size_t printed_line_of(const FunctionText &function, long line)
 {
-    const std::vector<size_t> &starts = function.line_starts;
-    long reads = 0;
-    for (size_t i = 0; i < starts.size(); ++i) {
-        size_t end = i + 1 < starts.size() ? starts[i + 1] : function.text.size();
-        reads += static_cast<long>((end - starts[i] + LINE_LIMIT - 1) / LINE_LIMIT);
-        if (line <= reads)
-            return i;
+    const std::string &text = function.text;
+    size_t at = 0;
+    for (long n = 1; n < line && at < text.size(); ++n) {
+        size_t end = text.find('\n', at);
+        size_t length = (end == std::string::npos ? text.size() : end + 1) - at;
+        at += length < LINE_LIMIT ? length : LINE_LIMIT;
     }
-    return starts.size();
+    const std::vector<size_t> &starts = function.line_starts;
+    size_t printed = 0;
+    while (printed + 1 < starts.size() && starts[printed + 1] <= at)
+        ++printed;
+    return printed;
 }
 
 // Which line a diagnostic belongs to, as the record it prints.
