@@ -136,7 +136,8 @@ INSTANTIATE_TEST_SUITE_P(Records, CompilerParameters, testing::ValuesIn(line_cas
                         record(0x00, "P3")})},
 })), row_name);
 
-INSTANTIATE_TEST_SUITE_P(RefusedKeywordsAreCounted, CompilerParameters, testing::ValuesIn(line_cases({
+INSTANTIATE_TEST_SUITE_P(RefusedKeywordsAreCounted, CompilerParameters,
+                         testing::ValuesIn(line_cases({
         {"$P1;PROMPT=\"x\";REQUIRED",
          "?PROMPT specification must follow REQUIRED keyword, line 2\n", 1, {record(0x00, "P1")}},
         {"$P1;FOO;REQUIRED", "?Syntax error at [FOO], line 2\n", 1, {record(0x08, "P1")}},
