@@ -1,5 +1,6 @@
 // library_reader.cpp - reads and checks library files, block by block, from
 // a file or from bytes in memory alike.
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 
@@ -78,13 +79,14 @@ static voskar::ReadResult cut_short(const LibrarySource *source)
     return read_failed(source) ? voskar::VSL_UNREADABLE : voskar::VSL_DAMAGED;
 }
 
-// One record's checks, on its bytes where they lie.
+// One record's checks, on its bytes where they lie (at any alignment).
 static bool record_sound(const unsigned char *bytes)
 {
-    const LibraryRecord *r = reinterpret_cast<const LibraryRecord *>(bytes);
     unsigned flags = static_cast<unsigned>(bytes[0] | bytes[1] << 8);
-    return (flags & 0xFF80) == 0 && has_nul(r->prompt, sizeof r->prompt) &&
-           has_nul(r->default_text, sizeof r->default_text);
+    const char *prompt = reinterpret_cast<const char *>(bytes + offsetof(LibraryRecord, prompt));
+    const char *text = reinterpret_cast<const char *>(bytes + offsetof(LibraryRecord, default_text));
+    return (flags & 0xFF80) == 0 && has_nul(prompt, sizeof(LibraryRecord::prompt)) &&
+           has_nul(text, sizeof(LibraryRecord::default_text));
 }
 
 voskar::ReadResult voskar::read_block(LibrarySource *source, LibraryBlock *block,
