@@ -11,8 +11,8 @@
 #include <cstring>
 
 // The entry of directory that folds to component: the first such in byte
-// order, itself when it is there; null when there is none or the directory
-// cannot be read.
+// order; null when there is none or the directory cannot be read. Asked
+// only when no entry is named exactly component (exact_entry_exists).
 static char *find_folded_entry(const char *directory, const char *component)
 {
     DIR *dir = opendir(directory);
@@ -20,11 +20,6 @@ static char *find_folded_entry(const char *directory, const char *component)
         return nullptr;
     char *best = nullptr;
     while (struct dirent *entry = readdir(dir)) {
-        if (std::strcmp(entry->d_name, component) == 0) {
-            std::free(best);
-            best = strdup(component);
-            break;
-        }
         if (voskar::equal_folded(entry->d_name, component) &&
             (best == nullptr || std::strcmp(entry->d_name, best) < 0)) {
             std::free(best);
@@ -35,8 +30,11 @@ static char *find_folded_entry(const char *directory, const char *component)
     return best;
 }
 
-// Whether the directory result[0..used) holds an entry named exactly
-// component (a dangling symbolic link counts, as it does in a scan). Builds
+// The rule of names on the host: an entry of exactly that name is taken;
+// otherwise the first that equals it with a-z folded; otherwise the name as
+// written. This is its first half: whether the directory result[0..used)
+// holds an entry named exactly component (a dangling symbolic link counts,
+// as it does in a scan). Builds
 // the path in result's room after used, which the component fits, and
 // leaves result as it was.
 static bool exact_entry_exists(char *result, size_t used, const char *component)
