@@ -1,30 +1,90 @@
-// fuzz_loader - load_function and the block reader over arbitrary files.
-#include <unistd.h>
+// fuzz_loader - vsk_load_memory over arbitrary library bytes: a refusal is
+// one of its numbered messages and leaves the command as it was; a load has
+// the shape of a library block; nothing stays allocated after vsk_release.
+//
+// Input: the function name up to the first LF, then the library bytes.
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <string_view>
 
-#include <cstdio>
-#include <cstdlib>
-
-#include "fatal_trap.h"
 #include <voskar/params.h>
 
-extern "C" int LLVMFuzzerInitialize(int *, char ***)
+#include "fuzz_check.h"
+
+namespace {
+
+// What a refusal says: the code's own text, naming the library or function.
+void check_refusal(int code, const VskError &error, const std::string &function)
 {
-    std::freopen("/dev/null", "w", stdout);
-    return 0;
+    FUZZ_CHECK(error.code == code);
+    FUZZ_CHECK(code == 2 || code == 3 || code == 4 || code == 6);
+    if (error.message == nullptr) {
+        FUZZ_CHECK(code == 6);
+        return;
+    }
+    std::string message = error.message;
+    switch (code) {
+    case 2:
+        FUZZ_CHECK(message == "?VSK02: File 'FUZZ.VSL' is not a library file\n");
+        break;
+    case 3:
+        FUZZ_CHECK(message == "?VSK03: Function '" + function + "' not found\n");
+        break;
+    case 4:
+        FUZZ_CHECK(message == "?VSK04: Library file 'FUZZ.VSL' is damaged\n");
+        break;
+    default:
+        FUZZ_CHECK(message == "?VSK06: Insufficient memory to process command line parameters\n");
+    }
 }
+
+// A loaded function: at most 100 records in a list as long as its count,
+// each as a library record gives it (flags bits 0-6, a text that is not
+// "~" and fits its field, nothing parsed yet).
+void check_loaded(const CommandDef &command)
+{
+    FUZZ_CHECK(command.count >= 0 && command.count <= 100);
+    FUZZ_CHECK((command.count == 0) == (command.first == nullptr));
+    int16_t length = 0;
+    for (const ParamDef *p = command.first; p != nullptr; p = p->next) {
+        FUZZ_CHECK(++length <= command.count);
+        FUZZ_CHECK((p->flags & 0xFF80) == 0);
+        FUZZ_CHECK(strnlen(p->name, sizeof p->name) <= 16);
+        if (p->prompt != nullptr)
+            FUZZ_CHECK(std::strlen(p->prompt) <= 50 && std::strcmp(p->prompt, "~") != 0);
+        if (p->default_text != nullptr)
+            FUZZ_CHECK(std::strlen(p->default_text) <= 80 &&
+                       std::strcmp(p->default_text, "~") != 0);
+        FUZZ_CHECK(p->status == ST_ABSENT && p->value == nullptr);
+    }
+    FUZZ_CHECK(length == command.count);
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const unsigned char *data, size_t size)
 {
-    static char path[] = "/tmp/voskar-fuzz-loader-XXXXXX";
-    static int fd = mkstemp(path);
-    if (fd < 0)
+    std::string_view input(reinterpret_cast<const char *>(data), size);
+    size_t end = input.find('\n');
+    std::string function(input.substr(0, end));
+    std::string_view bytes = end == std::string_view::npos ? std::string_view() : input.substr(end + 1);
+    function = function.c_str();    // a name ends at its first NUL
+
+    ParamDef untouched = {};
+    CommandDef command = {-7, &untouched};
+    VskError error = {0, nullptr};
+    int code = vsk_load_memory(bytes.data(), bytes.size(), "FUZZ.VSL", function.c_str(), &command,
+                               &error);
+    if (code != 0) {
+        check_refusal(code, error, function);
+        FUZZ_CHECK(command.count == -7 && command.first == &untouched);
+        vsk_error_free(&error);
         return 0;
-    if (std::FILE *file = std::fopen(path, "wb")) {
-        std::fwrite(data, 1, size, file);
-        std::fclose(file);
     }
-    CommandDef command = {0, nullptr};
-    if (setjmp(fatal_trap) == 0)
-        load_function(path, "DEMO", &command);
+    FUZZ_CHECK(error.code == 0 && error.message == nullptr);
+    check_loaded(command);
+    vsk_release(&command);
+    FUZZ_CHECK(command.count == 0 && command.first == nullptr);
     return 0;
 }
