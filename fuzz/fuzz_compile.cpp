@@ -2,7 +2,9 @@
 // source, the library is the signature, then whole blocks (13 + 150 x count
 // bytes, count at most 100, a name of 1 to 8 characters and its NUL, records
 // as the compiler writes them), and nothing after; without the signature
-// the same blocks; a fatal stop is reported with its message.
+// the same blocks; a fatal stop is reported with its message. And the
+// promise of vsldump: the dump of every block vsdc wrote compiles back to
+// exactly that block.
 //
 // Input: the source text, as a file would hold it.
 #include <cstdint>
@@ -13,6 +15,7 @@
 #include "compile_core.h"
 #include "compiler.h"
 #include "fuzz_check.h"
+#include "round_trip.h"
 
 namespace {
 
@@ -103,6 +106,11 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char *data, size_t size)
     FUZZ_CHECK(without.library == with.library.substr(signature));
     FUZZ_CHECK(without.fatal == with.fatal && without.errors == with.errors &&
                without.first_message == with.first_message);
+
+    voskar::ReadResult end = voskar::VSL_OK;
+    for (const ReadBlock &block : read_blocks(without.library, &end))
+        check_dump_compiles_back(block);
+    FUZZ_CHECK(end == voskar::VSL_END);
 
     // A fatal stop, and every counted error, comes with its message.
     if (with.fatal || with.errors > 0)

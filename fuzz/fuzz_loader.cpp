@@ -1,6 +1,10 @@
 // fuzz_loader - vsk_load_memory over arbitrary library bytes: a refusal is
 // one of its numbered messages and leaves the command as it was; a load has
-// the shape of a library block; nothing stays allocated after vsk_release.
+// the shape of a library block and is the first block of that name, record
+// for record; nothing stays allocated after vsk_release. The block's dump
+// compiles (to the same block, or to another where the block holds what no
+// source line gives); whatever it compiles to, that block's dump compiles
+// back to exactly it.
 //
 // Input: the function name up to the first LF, then the library bytes.
 #include <cstdint>
@@ -11,6 +15,7 @@
 #include <voskar/params.h>
 
 #include "fuzz_check.h"
+#include "round_trip.h"
 
 namespace {
 
@@ -61,6 +66,49 @@ void check_loaded(const CommandDef &command)
     FUZZ_CHECK(length == command.count);
 }
 
+bool equal_folded(const char *a, const char *b)
+{
+    auto fold = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
+    for (; *a != '\0' && fold(*a) == fold(*b); ++a, ++b) {
+    }
+    return fold(*a) == fold(*b);
+}
+
+// A text field as the loader gives it: null for "~", otherwise its text.
+bool same_text(const char *loaded, const char *field)
+{
+    if (std::strcmp(field, "~") == 0)
+        return loaded == nullptr;
+    return loaded != nullptr && std::strcmp(loaded, field) == 0;
+}
+
+// The first block named function is what was loaded; its dump compiles,
+// and what it compiles to round-trips.
+void check_block(std::string_view bytes, const std::string &function, const CommandDef &command)
+{
+    size_t signature_end = bytes.find('\x1A');
+    FUZZ_CHECK(signature_end != std::string_view::npos);
+    for (const ReadBlock &read : read_blocks(bytes.substr(signature_end + 1))) {
+        if (!equal_folded(function.c_str(), read.block.name))
+            continue;
+        FUZZ_CHECK(read.block.count == static_cast<uint32_t>(command.count));
+        const ParamDef *p = command.first;
+        for (uint32_t i = 0; i < read.block.count; ++i, p = p->next) {
+            const LibraryRecord &r = read.block.records[i];
+            FUZZ_CHECK(p->flags == r.flags);
+            FUZZ_CHECK(std::memcmp(p->name, r.name, sizeof p->name) == 0);
+            FUZZ_CHECK(same_text(p->prompt, r.prompt));
+            FUZZ_CHECK(same_text(p->default_text, r.default_text));
+        }
+        bool fatal = false;
+        std::string again = compile_dump(read.block, &fatal);
+        for (const ReadBlock &compiled : read_blocks(again))
+            check_dump_compiles_back(compiled);
+        return;
+    }
+    fuzz_failed(__FILE__, __LINE__, "a loaded function is a block of the library");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const unsigned char *data, size_t size)
@@ -84,6 +132,7 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char *data, size_t size)
     }
     FUZZ_CHECK(error.code == 0 && error.message == nullptr);
     check_loaded(command);
+    check_block(bytes, function, command);
     vsk_release(&command);
     FUZZ_CHECK(command.count == 0 && command.first == nullptr);
     return 0;

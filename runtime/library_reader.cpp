@@ -36,7 +36,8 @@ static size_t take(LibrarySource *source, void *destination, size_t n)
         return std::fread(destination, 1, n, source->file);
     size_t got;
     const unsigned char *bytes = peek(source, n, &got);
-    std::memcpy(destination, bytes, got);
+    if (got > 0)                                // no bytes at all may be a null pointer
+        std::memcpy(destination, bytes, got);
     source->at += got;
     return got;
 }
@@ -102,7 +103,7 @@ voskar::ReadResult voskar::read_block(LibrarySource *source, LibraryBlock *block
     if (got < VSL_NAME_SIZE || !has_nul(block->name, VSL_NAME_SIZE) || got < sizeof head)
         return cut_short(source);
     const unsigned char *count = head + VSL_NAME_SIZE;
-    block->count = count[0] | count[1] << 8 | count[2] << 16 |
+    block->count = static_cast<uint32_t>(count[0] | count[1] << 8 | count[2] << 16) |
                    static_cast<uint32_t>(count[3]) << 24;
     if (block->count > VSL_MAX_RECORDS)
         return VSL_DAMAGED;

@@ -1,0 +1,30 @@
+// round_trip.h - library blocks read from bytes in memory, and the promise
+// of vsldump: a block that vsdc wrote is printed as source lines that
+// compile back to the same bytes.
+#ifndef VOSKAR_FUZZ_ROUND_TRIP_H
+#define VOSKAR_FUZZ_ROUND_TRIP_H
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "library_reader.h"
+
+// A block as read, with the bytes it took.
+struct ReadBlock {
+    voskar::LibraryBlock block;
+    std::string bytes;
+};
+
+// The blocks of bytes that follow a signature, up to the clean end or to
+// the first block the reader refuses (its result in *end, when given).
+std::vector<ReadBlock> read_blocks(std::string_view bytes, voskar::ReadResult *end = nullptr);
+
+// The block's dump, compiled again: the library bytes it gives (no
+// signature); *fatal when a line stopped the compilation.
+std::string compile_dump(const voskar::LibraryBlock &block, bool *fatal);
+
+// A block vsdc wrote: its dump compiles back to exactly its bytes.
+void check_dump_compiles_back(const ReadBlock &block);
+
+#endif
