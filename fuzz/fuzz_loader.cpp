@@ -2,9 +2,8 @@
 // one of its numbered messages and leaves the command as it was; a load has
 // the shape of a library block and is the first block of that name, record
 // for record; nothing stays allocated after vsk_release. The block's dump
-// compiles (to the same block, or to another where the block holds what no
-// source line gives); whatever it compiles to, that block's dump compiles
-// back to exactly it.
+// compiles back to the same block, or vsldump warns that it does not; and
+// whatever it compiles to, that block's dump compiles back to exactly it.
 //
 // Input: the function name up to the first LF, then the library bytes.
 #include <cstdint>
@@ -100,8 +99,7 @@ void check_block(std::string_view bytes, const std::string &function, const Comm
             FUZZ_CHECK(same_text(p->prompt, r.prompt));
             FUZZ_CHECK(same_text(p->default_text, r.default_text));
         }
-        bool fatal = false;
-        std::string again = compile_dump(read.block, &fatal);
+        std::string again = check_dump(read);
         for (const ReadBlock &compiled : read_blocks(again))
             check_dump_compiles_back(compiled);
         return;

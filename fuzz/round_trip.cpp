@@ -5,6 +5,7 @@
 
 #include "compile_core.h"
 #include "dump_lines.h"
+#include "faithfulness.h"
 #include "fuzz_check.h"
 
 std::vector<ReadBlock> read_blocks(std::string_view bytes, voskar::ReadResult *end)
@@ -26,24 +27,30 @@ std::vector<ReadBlock> read_blocks(std::string_view bytes, voskar::ReadResult *e
     }
 }
 
-std::string compile_dump(const voskar::LibraryBlock &block, bool *fatal)
+std::string check_dump(const ReadBlock &block)
 {
-    std::vector<std::string> lines = function_lines(block);
-    std::vector<std::string_view> views(lines.begin(), lines.end());
-    CompileResult result = compile_lines(views, WITHOUT_SIGNATURE);
-    *fatal = result.fatal;
+    FunctionText text;
+    function_text(block.block, text);
+    CompileResult result = compile_source(text.text, WITHOUT_SIGNATURE);
+    bool same = !result.any_message && result.library == block.bytes;
+    std::string warning = unfaithful(block.block, text);
+    if (same != warning.empty())
+        std::fprintf(stderr, "block %.8s: compiled back %s, warning '%s'; its dump:\n%s",
+                     block.block.name, same ? "the same" : "otherwise", warning.c_str(),
+                     text.text.c_str());
+    FUZZ_CHECK(same == warning.empty());
+    FUZZ_CHECK(same || warning.starts_with("! warning:"));
     return result.library;
 }
 
 void check_dump_compiles_back(const ReadBlock &block)
 {
-    bool fatal = false;
-    std::string again = compile_dump(block.block, &fatal);
-    if (fatal || again != block.bytes) {
-        std::fprintf(stderr, "the dump of block %.8s does not compile back:\n", block.block.name);
-        for (const std::string &line : function_lines(block.block))
-            std::fprintf(stderr, "  %s\n", line.c_str());
-    }
-    FUZZ_CHECK(!fatal);
-    FUZZ_CHECK(again == block.bytes);
+    FunctionText text;
+    function_text(block.block, text);
+    CompileResult result = compile_source(text.text, WITHOUT_SIGNATURE);
+    if (result.any_message || result.library != block.bytes)
+        std::fprintf(stderr, "the dump of block %.8s does not compile back (%s):\n%s",
+                     block.block.name, result.first_message.c_str(), text.text.c_str());
+    FUZZ_CHECK(!result.any_message && result.library == block.bytes);
+    FUZZ_CHECK(unfaithful(block.block, text).empty());
 }

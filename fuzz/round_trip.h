@@ -20,9 +20,11 @@ struct ReadBlock {
 // the first block the reader refuses (its result in *end, when given).
 std::vector<ReadBlock> read_blocks(std::string_view bytes, voskar::ReadResult *end = nullptr);
 
-// The block's dump, compiled again: the library bytes it gives (no
-// signature); *fatal when a line stopped the compilation.
-std::string compile_dump(const voskar::LibraryBlock &block, bool *fatal);
+// The block's dump compiled again (the library bytes, no signature); and
+// vsldump's verdict agrees: no warning exactly when those bytes are the
+// block's own and the compilation said nothing, otherwise a comment that
+// begins "! warning:".
+std::string check_dump(const ReadBlock &block);
 
 // A block vsdc wrote: its dump compiles back to exactly its bytes.
 void check_dump_compiles_back(const ReadBlock &block);
