@@ -1,5 +1,6 @@
 # Installs the programs, the runtime with its headers, a CMake package with
-# the namespaced targets voskar::runtime and voskar::vsdc, a pkg-config file,
+# the namespaced targets voskar::runtime and voskar::vsdc and the functions
+# of voskarCompile.cmake with the scripts they run, a pkg-config file,
 # the man pages and the guide.
 include(CMakePackageConfigHelpers)
 
@@ -17,7 +18,8 @@ configure_package_config_file(cmake/voskarConfig.cmake.in
 write_basic_package_version_file(${PROJECT_BINARY_DIR}/voskarConfigVersion.cmake
   COMPATIBILITY SameMajorVersion)
 install(FILES ${PROJECT_BINARY_DIR}/voskarConfig.cmake
-  ${PROJECT_BINARY_DIR}/voskarConfigVersion.cmake cmake/voskarCompile.cmake
+  ${PROJECT_BINARY_DIR}/voskarConfigVersion.cmake
+  cmake/voskarCompile.cmake cmake/voskarRunVsdc.cmake cmake/voskarEmbedLibrary.cmake
   DESTINATION ${VOSKAR_CMAKE_DIR})
 
 # The .pc file finds the prefix from where it lies, so --prefix may move it.

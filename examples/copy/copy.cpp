@@ -1,16 +1,21 @@
 // copy - copies a file; its command line is the function COPY of COPY.VSL,
-// compiled from COPY.VSD by vsdc as a build step.
+// compiled from COPY.VSD by vsdc as a build step and linked into the program
+// (voskar_embed_definitions), so the program needs no file beside it.
 //
 //   copy FROM TO [/CONFIRM | /NOCONFIRM] [/LOG=file] [/MODE=BINARY|TEXT]
+//
+// File names are taken as users write them, "\" between directories and in
+// any letter case: copy 'sub\in' out opens sub/in, or SUB/IN where that is
+// what the directory holds.
+#include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include <voskar/params.h>
 
-#ifndef COPY_LIBRARY
-#define COPY_LIBRARY "COPY.VSL"
-#endif
+#include "copy_vsl.h"
 
 // The record of a parameter or switch, by name.
 static const ParamDef &item(const CommandDef &command, const char *name)
@@ -25,7 +30,13 @@ static const ParamDef &item(const CommandDef &command, const char *name)
 int main(int argc, char **argv)
 {
     static CommandDef command;
-    load_function(COPY_LIBRARY, "copy", &command);
+    VskError error = {0, nullptr};
+    if (vsk_load_memory(copy_vsl, copy_vsl_size, "COPY.VSL", "COPY", &command, &error) != 0) {
+        if (error.message != nullptr)           // a damaged build: ?VSK02 to ?VSK04
+            std::fputs(error.message, stdout);
+        vsk_error_free(&error);
+        return 1;
+    }
     current_command = &command;
     parse_command_line("COPY", argc, argv);
 
@@ -42,7 +53,7 @@ int main(int argc, char **argv)
     }
 
     bool ask = confirm.status == ST_DEFAULT_ON || confirm.status == ST_GIVEN;
-    if (FILE *existing = std::fopen(to, "rb")) {
+    if (FILE *existing = vsk_host_fopen(to, "rb")) {
         std::fclose(existing);
         if (ask) {
             std::printf("Replace %s? (Y/N) ", to);
@@ -55,12 +66,12 @@ int main(int argc, char **argv)
         }
     }
 
-    FILE *in = std::fopen(from, "rb");
+    FILE *in = vsk_host_fopen(from, "rb");
     if (in == nullptr) {
         std::printf("copy: cannot open %s\n", from);
         return 1;
     }
-    FILE *out = std::fopen(to, "wb");
+    FILE *out = vsk_host_fopen(to, "wb");
     if (out == nullptr) {
         std::printf("copy: cannot create %s\n", to);
         return 1;
@@ -83,7 +94,7 @@ int main(int argc, char **argv)
         return 1;
     }
     if (log.status == ST_GIVEN_VALUE) {
-        if (FILE *f = std::fopen(log.value, "a")) {
+        if (FILE *f = vsk_host_fopen(log.value, "a")) {
             std::fprintf(f, "%s -> %s, %ld bytes, %s\n", from, to, bytes, mode.c_str());
             std::fclose(f);
         }

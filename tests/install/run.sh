@@ -1,6 +1,8 @@
 #!/bin/sh
 # Installs the build tree into a temporary prefix, then builds client
-# projects against it: one with find_package, one with cc and pkg-config.
+# projects against it: with find_package (compiled and embedded definitions,
+# the example client project, a project of C++ alone, definitions that fail
+# the build), and with cc and pkg-config.
 #   run.sh BUILD_DIR SOURCE_DIR C_COMPILER CXX_COMPILER "C/CXX FLAGS"
 set -eu
 build=$1 source=$2 cc=$3 cxx=$4 flags=${5:-}
@@ -14,11 +16,29 @@ for f in bin/vsdc bin/vsltry bin/vsldump include/voskar/params.h include/voskar/
          share/man/man1/vsdc.1 share/man/man1/vsltry.1 share/man/man1/vsldump.1; do
   test -f "$prefix/$f" || { echo "not installed: $f"; exit 1; }
 done
+for f in voskarConfig.cmake voskarCompile.cmake voskarRunVsdc.cmake voskarEmbedLibrary.cmake; do
+  ls "$prefix"/lib*/cmake/voskar/$f >/dev/null 2>&1 || { echo "not installed: $f"; exit 1; }
+done
 
-cmake -S "$source/tests/install/consumer" -B "$work/consumer" \
-  -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_C_COMPILER="$cc" -DCMAKE_CXX_COMPILER="$cxx" \
-  -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" >/dev/null
-cmake --build "$work/consumer" >/dev/null
+# configure SOURCE BINARY [CMAKE ARGUMENT ...]: a client project against the prefix.
+configure() {
+  src=$1 bin=$2
+  shift 2
+  cmake --no-warn-unused-cli -S "$src" -B "$bin" -DCMAKE_PREFIX_PATH="$prefix" \
+    -DCMAKE_C_COMPILER="$cc" -DCMAKE_CXX_COMPILER="$cxx" \
+    -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" "$@" >/dev/null
+}
+# build BINARY: builds, and shows the log when that fails; a clean build's
+# log holds no sign-on of vsdc.
+build() {
+  log=$(cmake --build "$1" 2>&1) || { echo "building $1 failed:"; echo "$log"; exit 1; }
+  case $log in
+    *"definition compiler"*) echo "the build log of $1 shows vsdc's sign-on:"; echo "$log"; exit 1 ;;
+  esac
+}
+
+configure "$source/tests/install/consumer" "$work/consumer"
+build "$work/consumer"
 out=$("$work/consumer/app" hello /c=3 /noq)
 expected="P1=2:hello
 COUNT=4:3
@@ -32,6 +52,68 @@ QUIET=0:(none)"
 [ "$out" = "$expected" ] || { echo "C++ header client printed:"; echo "$out"; exit 1; }
 out=$("$work/consumer/app_hpp" hello /x) && { echo "C++ header client accepted /x"; exit 1; }
 [ "$out" = "?VSK08: Illegal switch, 'x' (8)" ] || { echo "C++ header client printed: $out"; exit 1; }
+
+# The example client project embeds its definitions: the program, copied
+# alone to an empty directory, parses against them and opens the file named
+# as users write names.
+configure "$source/examples/client" "$work/count"
+build "$work/count"
+alone=$work/alone
+mkdir "$alone"
+cp "$work/count/count" "$alone/"
+out=$(cd "$alone" && ./count /x) && { echo "count accepted /x"; exit 1; }
+[ "$out" = "?VSK08: Illegal switch, 'x'" ] || { echo "count /x printed: $out"; exit 1; }
+out=$(cd "$alone" && ./count < /dev/null) && { echo "count ran without a file"; exit 1; }
+[ "$out" = "_File: ?VSK05: Input ended while prompting for 'File'" ] \
+  || { echo "count without a file printed: $out"; exit 1; }
+[ "$(ls "$alone")" = count ] || { echo "count left files: $(ls "$alone")"; exit 1; }
+mkdir "$alone/NOTES"
+printf 'one two\nthree\n' > "$alone/NOTES/Todo.txt"
+out=$(cd "$alone" && ./count 'notes\todo.txt' /w /b)
+[ "$out" = 'notes\todo.txt: 2 lines 3 words 14 bytes' ] || { echo "count printed: $out"; exit 1; }
+out=$(cd "$alone" && echo 'NOTES/TODO.TXT' | ./count /nolines)
+[ "$out" = '_File: NOTES/TODO.TXT:' ] || { echo "count with a prompt printed: $out"; exit 1; }
+
+# VOSKAR_HOST_VSDC names the vsdc the build runs; paths with blanks are
+# passed whole.
+printf '#!/bin/sh\necho "$@" >> "%s"\nexec "%s" "$@"\n' \
+  "$work/host-vsdc.log" "$prefix/bin/vsdc" > "$work/host-vsdc"
+chmod +x "$work/host-vsdc"
+cp -R "$source/examples/client" "$work/client copy"
+configure "$work/client copy" "$work/count build" -DVOSKAR_HOST_VSDC="$work/host-vsdc"
+build "$work/count build"
+[ "$(cat "$work/host-vsdc.log")" = DEFS ] || { echo "VOSKAR_HOST_VSDC was not run as expected"; exit 1; }
+out=$(cd "$work/client copy" && "$work/count build/count" count.c /nol)
+[ "$out" = "count.c:" ] || { echo "count built with VOSKAR_HOST_VSDC printed: $out"; exit 1; }
+
+# A project of C++ alone embeds too, and loads from memory with voskar.hpp.
+configure "$source/tests/install/cxx_only" "$work/cxx_only"
+build "$work/cxx_only"
+out=$("$work/cxx_only/app_embedded" hello /c=3 /noq)
+expected="P1=1:hello
+COUNT=1:3
+QUIET=0:(none)"
+[ "$out" = "$expected" ] || { echo "C++-only client printed:"; echo "$out"; exit 1; }
+
+# Anything vsdc reports fails the build and is shown, a counted error as
+# well as a fatal one; the next build fails again.
+for step in compile embed; do
+  for case in 'COUNTED.VSD:?Syntax error at [VALUE=1], line 3' \
+              'FATAL.VSD:?REQUIRED keyword applies to switches with values, line 3'; do
+    file=${case%%:*} message=${case#*:}
+    bin=$work/broken-$step-$file
+    configure "$source/tests/install/broken" "$bin" -DSTEP=$step -DSOURCE=$file
+    for attempt in first second; do
+      if log=$(cmake --build "$bin" 2>&1); then
+        echo "$step $file: the $attempt build passed:"; echo "$log"; exit 1
+      fi
+      case $log in
+        *"$message"*) ;;
+        *) echo "$step $file: the $attempt build log does not show '$message':"; echo "$log"; exit 1 ;;
+      esac
+    done
+  done
+done
 
 # Only the public headers are installed.
 extra=$(cd "$prefix/include/voskar" && ls | grep -v -x -e params.h -e library_file.h -e voskar.hpp || true)

@@ -1,0 +1,5 @@
+/* broken - never runs: its definitions do not compile. */
+int main(void)
+{
+    return 0;
+}
