@@ -159,7 +159,8 @@ VOSKAR_API int vsk_is_on(const ParamDef *record);
 VOSKAR_API const char *vsk_value(const ParamDef *record);
 
 /* Write a usage text for command into buffer (at most size bytes with the
- * NUL) and return its whole length, like snprintf. */
+ * NUL) and return its whole length, like snprintf; -1 when memory for the
+ * analysis cannot be had. */
 VOSKAR_API int vsk_format_usage(const CommandDef *command, const char *program, char *buffer,
                                 size_t size);
 
