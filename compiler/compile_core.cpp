@@ -9,14 +9,15 @@
 #include "diagnostics.h"
 #include "line_reader.h"
 
-LineResult compile_source_line(CompileRun &run, char *text, size_t length)
+LineResult compile_source_line(CompileRun &run, char *read, size_t length)
 {
     ++run.line;
-    if (length > 0 && text[length - 1] == '\n')   // beyond the text when a NUL
-        text[length - 1] = '\0';                   // comes first: no matter
+    if (length > 0 && read[length - 1] == '\n')   // beyond the text when a NUL
+        read[length - 1] = '\0';                   // comes first: no matter
     if (run.listing != nullptr)
-        std::fprintf(run.listing, LISTING_LINE, run.line, text);
-    normalize_line(text);
+        std::fprintf(run.listing, LISTING_LINE, run.line, read);
+    char text[LINE_BUFFER];
+    normalize_into(text, read);
     switch (text[0]) {
     case '\0':
         return LN_GO_ON;
@@ -48,10 +49,10 @@ CompileResult compile_source(std::string_view source, SignatureChoice signature)
         write_library_signature(run->library);
     auto reader = std::make_unique<LineReader>();
     read_from_memory(*reader, source.data(), source.size());
-    char line[LINE_BUFFER];
     bool fatal = false;
-    for (size_t length; !fatal && (length = read_source_line(*reader, line)) != 0;)
-        fatal = compile_source_line(*run, line, length) == LN_FATAL;
+    size_t length;
+    for (char *read; !fatal && (read = read_source_line(*reader, length)) != nullptr;)
+        fatal = compile_source_line(*run, read, length) == LN_FATAL;
     if (!fatal)
         finish_compilation(*run);
     result.fatal = fatal;

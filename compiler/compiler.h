@@ -97,6 +97,10 @@ std::string join_file_name(const FileNameParts &parts);
 enum KeywordResult { KW_OK, KW_NO_EQUALS, KW_NO_QUOTE, KW_BAD_LENGTH };
 enum Keyword { KEY_NONE, KEY_REQUIRED, KEY_NEGATABLE, KEY_VALUE, KEY_PROMPT, KEY_DEFAULT };
 void normalize_line(char *line);
+// The same rules from in to out, which is either in itself or another buffer
+// of as many bytes; in the latter the work runs faster, since no character
+// is read where one was just written.
+void normalize_into(char *out, const char *in);
 // Take the next field of text, split at every ";" (none is empty) and
 // remove it with its ";" from text; false when no field is left. Every ";"
 // separates, quoted or not.
@@ -123,8 +127,9 @@ void copy_until(char *destination, std::string_view source, char stop);
 
 // One read of the source, length characters and a NUL (compile_core.cpp):
 // numbered, listed, normalized and dispatched on its first character. Its
-// text ends at its first NUL, and a line feed at its end is removed.
-LineResult compile_source_line(CompileRun &run, char *text, size_t length);
+// text ends at its first NUL, and a line feed at its end is removed (in
+// read, which is left so).
+LineResult compile_source_line(CompileRun &run, char *read, size_t length);
 // The end of the input: the open function's block is written.
 void finish_compilation(CompileRun &run);
 

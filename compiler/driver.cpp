@@ -114,9 +114,9 @@ static bool compile_file(CompileRun &run, FILE *source, const std::string &name)
 {
     auto reader = std::make_unique<LineReader>();
     read_from_file(*reader, source);
-    char line[LINE_BUFFER];
-    for (size_t length; (length = read_source_line(*reader, line)) != 0;)
-        if (compile_source_line(run, line, length) == LN_FATAL)
+    size_t length;
+    for (char *read; (read = read_source_line(*reader, length)) != nullptr;)
+        if (compile_source_line(run, read, length) == LN_FATAL)
             return false;
     if (reader->failed) {
         report(run, DIAG_FATAL, MSG_READ_ERROR, name.c_str());

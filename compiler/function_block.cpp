@@ -12,10 +12,9 @@ LibraryRecord *add_record(CompileRun &run)
         report(run, DIAG_FATAL, MSG_TOO_MANY, run.line);
         return nullptr;
     }
+    static const LibraryRecord blank = {0, {}, {'~'}, {'~'}};  // no prompt, no default
     LibraryRecord *record = &block.records[block.record_count++];
-    std::memset(record, 0, sizeof *record);
-    record->prompt[0] = '~';
-    record->default_text[0] = '~';
+    *record = blank;
     return record;
 }
 

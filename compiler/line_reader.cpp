@@ -1,37 +1,44 @@
 // line_reader.cpp - bounded line reads of a source, from a file or memory.
+// Each read is handed out where it lies in the window, a NUL put after it;
+// the character under the NUL is put back before the next read.
 #include "line_reader.h"
 
 #include <cstring>
 
 #include "compiler.h"
 
+// The window of a file: read in large pieces.
+static constexpr size_t FILE_WINDOW = 1 << 16;
+
 void read_from_file(LineReader &reader, FILE *file)
 {
+    reader = LineReader();
     reader.file = file;
-    reader.data = reader.window;
-    reader.size = 0;
-    reader.end_of_file = false;
-    reader.failed = false;
+    reader.window.resize(FILE_WINDOW + 1);
 }
 
 void read_from_memory(LineReader &reader, const char *data, size_t size)
 {
-    reader.file = nullptr;
-    reader.data = data;
-    reader.size = size;
+    reader = LineReader();
+    reader.window.assign(data, data + size);
+    reader.window.push_back('\0');
+    reader.end = size;
+    reader.covered = reader.window[0];
     reader.end_of_file = true;
-    reader.failed = false;
 }
 
 // Move the unread characters to the front of the window and read more.
 static void refill(LineReader &reader)
 {
-    std::memmove(reader.window, reader.data, reader.size);
-    reader.data = reader.window;
-    while (!reader.end_of_file && reader.size < sizeof reader.window) {
-        size_t got = std::fread(reader.window + reader.size, 1,
-                                sizeof reader.window - reader.size, reader.file);
-        reader.size += got;
+    size_t unread = reader.end - reader.start;
+    std::memmove(reader.window.data(), reader.window.data() + reader.start, unread);
+    reader.start = 0;
+    reader.end = unread;
+    size_t room = reader.window.size() - 1;
+    while (!reader.end_of_file && reader.end < room) {
+        size_t got = std::fread(reader.window.data() + reader.end, 1, room - reader.end,
+                                reader.file);
+        reader.end += got;
         if (got == 0) {
             reader.end_of_file = true;
             reader.failed = std::ferror(reader.file) != 0;
@@ -39,19 +46,22 @@ static void refill(LineReader &reader)
     }
 }
 
-size_t read_source_line(LineReader &reader, char *line)
+char *read_source_line(LineReader &reader, size_t &length)
 {
-    if (reader.size < LINE_LIMIT && !reader.end_of_file)
+    if (reader.window.empty())
+        return nullptr;
+    reader.window[reader.start] = reader.covered;
+    if (reader.end - reader.start < LINE_LIMIT && !reader.end_of_file)
         refill(reader);
-    if (reader.failed || reader.size == 0)
-        return 0;
-    size_t length = reader.size < LINE_LIMIT ? reader.size : LINE_LIMIT;
-    const void *feed = std::memchr(reader.data, '\n', length);
+    length = std::min(reader.end - reader.start, LINE_LIMIT);
+    if (reader.failed || length == 0)
+        return nullptr;
+    char *text = reader.window.data() + reader.start;
+    const void *feed = std::memchr(text, '\n', length);
     if (feed != nullptr)
-        length = static_cast<size_t>(static_cast<const char *>(feed) - reader.data) + 1;
-    std::memcpy(line, reader.data, length);
-    line[length] = '\0';
-    reader.data += length;
-    reader.size -= length;
-    return length;
+        length = static_cast<size_t>(static_cast<const char *>(feed) - text) + 1;
+    reader.start += length;
+    reader.covered = text[length];
+    text[length] = '\0';
+    return text;
 }

@@ -4,26 +4,28 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <vector>
 
 // A source in a file or in memory. Each read takes the characters up to and
 // including the next line feed, but at most LINE_LIMIT; characters left at
 // the end of the source without a line feed make one last read.
 struct LineReader {
     FILE *file = nullptr;           // the source file, or null for memory
-    const char *data = nullptr;     // unread characters: the memory source,
-    size_t size = 0;                //   or what the window holds
-    bool end_of_file = false;       // the file has nothing more to give
+    std::vector<char> window;       // characters read, and room for a NUL
+    size_t start = 0, end = 0;      // the unread ones: window[start] to window[end - 1]
+    char covered = '\0';            // the character the last read's NUL covers
+    bool end_of_file = false;       // nothing more to read into the window
     bool failed = false;            // a read of the file failed
-    char window[1 << 16];           // the file's characters, read in large pieces
 };
 
-// A reader over the file; the file stays the caller's.
+// A reader over the file, which stays the caller's.
 void read_from_file(LineReader &reader, FILE *file);
-// A reader over size bytes at data, which must outlive the reader.
+// A reader over a copy of size bytes at data.
 void read_from_memory(LineReader &reader, const char *data, size_t size);
-// The next read into line (LINE_BUFFER bytes): its characters, then a NUL.
-// Returns how many characters it took (1 to LINE_LIMIT); 0 at the end of
-// the source, or when a read failed (reader.failed).
-size_t read_source_line(LineReader &reader, char *line);
+// The next read: its characters in the reader's window followed by a NUL,
+// valid and writable until the next call; length is how many characters it
+// took (1 to LINE_LIMIT). Null at the end of the source, or when a read of
+// the file failed (reader.failed).
+char *read_source_line(LineReader &reader, size_t &length);
 
 #endif

@@ -23,14 +23,17 @@ static constexpr std::array<char, 256> raised = [] {
     return table;
 }();
 
-// Drop blanks and a "!" comment outside quotes, raise a-z outside quotes;
-// text between double quotes passes untouched. The line is rewritten in
-// place; outside quotes every character is written and the output moves on
-// only for those kept, so blanks and letters take no branch of their own.
 void normalize_line(char *line)
 {
-    char *out = line;                           // never beyond in
-    const char *in = line;
+    normalize_into(line, line);
+}
+
+// Drop blanks and a "!" comment outside quotes, raise a-z outside quotes;
+// text between double quotes passes untouched. Outside quotes every
+// character is written and the output moves on only for those kept, so
+// blanks and letters take no branch of their own.
+void normalize_into(char *out, const char *in)
+{
     for (;;) {
         OutsideRole role;
         while ((role = outside_role[static_cast<unsigned char>(*in)]) != ENDS_RUN) {

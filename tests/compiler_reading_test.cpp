@@ -39,11 +39,12 @@ std::vector<std::string> reference_reads(const std::string &source)
 std::vector<std::string> reads_of(LineReader &reader)
 {
     std::vector<std::string> reads;
-    char line[LINE_BUFFER];
-    for (size_t length; (length = read_source_line(reader, line)) != 0;) {
+    size_t length;
+    for (char *read; (read = read_source_line(reader, length)) != nullptr;) {
         EXPECT_LE(length, LINE_LIMIT);
-        EXPECT_EQ(line[length], '\0');
-        reads.emplace_back(line, length);
+        EXPECT_EQ(read[length], '\0');
+        reads.emplace_back(read, length);
+        read[0] = '#';      // the read is the caller's to change
     }
     return reads;
 }
@@ -117,8 +118,8 @@ TEST(LineReader, AnUnreadableFileFails)
     ASSERT_NE(file, nullptr);
     auto reader = std::make_unique<LineReader>();
     read_from_file(*reader, file);
-    char line[LINE_BUFFER];
-    EXPECT_EQ(read_source_line(*reader, line), 0u);
+    size_t length;
+    EXPECT_EQ(read_source_line(*reader, length), nullptr);
     EXPECT_TRUE(reader->failed);
     std::fclose(file);
     std::error_code ignored;
