@@ -59,6 +59,7 @@ $line"; fi ;;
     esac
   done
   check
+  [ "$have" = 1 ] || { echo "$name: the document shows no command here"; failed=1; }
 }
 
 PKG_CONFIG_PATH=$(ls -d "$prefix"/lib*/pkgconfig | head -n 1)
@@ -117,6 +118,11 @@ mkdir "$work/empty"
 block "$guide" "### 4.6 Examples" 2 > "$work/transcript"
 transcript listdir "$work/empty" "$work/installed/bin" < "$work/transcript"
 
+# The usage text of 5.3, with vsltry --usage.
+block "$guide" "### 5.3 Usage texts" 2 > "$work/transcript"
+need "$(cat "$work/transcript")" "the vsltry --usage example of 5.3"
+transcript "usage text" "$data" "$prefix/bin" < "$work/transcript"
+
 # greet (4.7), a definition in code.
 block "$guide" "### 4.7 A definition in code" 1 > "$work/greet.c"
 compile "$work/bin47/greet" "$work/greet.c"
@@ -139,6 +145,16 @@ block "$guide" "### 4.11 The C++ header" 2 > "$work/print.cpp"
 compile "$work/bin411/print" "$work/print.cpp"
 block "$guide" "### 4.11 The C++ header" 3 > "$work/transcript"
 transcript "print (4.11)" "$data" "$work/bin411" < "$work/transcript"
+
+# vsltry's examples (5.1); vsldump's (5.2) over the library its own output
+# compiles to.
+block "$guide" "### 5.1 vsltry" 3 > "$work/transcript"
+need "$(cat "$work/transcript")" "the vsltry examples of 5.1"
+transcript vsltry "$data" "$prefix/bin" < "$work/transcript"
+block "$guide" "### 5.2 vsldump" 2 > "$work/transcript"
+sed 1d "$work/transcript" > "$data/SHOW.VSD"
+(cd "$data" && "$prefix/bin/vsdc" SHOW 2>/dev/null) || { echo "the dump of 5.2 does not compile"; exit 1; }
+transcript vsldump "$data" "$prefix/bin" < "$work/transcript"
 
 # The README's quick start: a C and a C++ client, each with its transcript,
 # run where the program and APP.VSL lie.
