@@ -86,6 +86,33 @@ build "$work/count build"
 out=$(cd "$work/client copy" && "$work/count build/count" count.c /nol)
 [ "$out" = "count.c:" ] || { echo "count built with VOSKAR_HOST_VSDC printed: $out"; exit 1; }
 
+# The C names of embedded sources.
+cmake -DDIR="$(ls -d "$prefix"/lib*/cmake/voskar | head -n 1)" -P "$source/tests/install/names.cmake"
+
+# The embedded bytes are the library's exactly: every byte value, lengths
+# around the 24 bytes of a generated line.
+mkdir "$work/embed"
+i=0
+while [ $i -lt 256 ]; do
+  # shellcheck disable=SC2059
+  printf "\\$(printf %03o $i)"
+  i=$((i + 1))
+done > "$work/embed/all"
+cat "$work/embed/all" "$work/embed/all" "$work/embed/all" > "$work/embed/all3"
+printf '#include <stddef.h>\nextern const unsigned char bytes_vsl[];\nextern const size_t bytes_vsl_size;\n' \
+  > "$work/embed/bytes_vsl.h"
+printf '#include <stdio.h>\n#include "bytes_vsl.h"\nint main(void) { return fwrite(bytes_vsl, 1, bytes_vsl_size, stdout) != bytes_vsl_size; }\n' \
+  > "$work/embed/dump.c"
+for n in 1 23 24 25 768; do
+  head -c $n "$work/embed/all3" > "$work/embed/LIB.VSL"
+  cmake -DLIBRARY="$work/embed/LIB.VSL" -DOUTPUT="$work/embed/bytes_vsl.c" -DNAME=bytes \
+    -P "$(ls -d "$prefix"/lib*/cmake/voskar | head -n 1)/voskarEmbedLibrary.cmake"
+  # shellcheck disable=SC2086
+  "$cc" $flags -o "$work/embed/dump" "$work/embed/dump.c" "$work/embed/bytes_vsl.c"
+  "$work/embed/dump" > "$work/embed/back"
+  cmp "$work/embed/LIB.VSL" "$work/embed/back" || { echo "$n embedded bytes differ"; exit 1; }
+done
+
 # A project of C++ alone embeds too, and loads from memory with voskar.hpp.
 configure "$source/tests/install/cxx_only" "$work/cxx_only"
 build "$work/cxx_only"
