@@ -32,14 +32,19 @@ need() {
 
 # transcript NAME DIR PATH_DIR < BLOCK: runs each "$ command" of the block in
 # DIR with PATH_DIR first in PATH and compares the output with the lines
-# after it.
+# after it; "$ echo $?" shows the exit status of the command before.
 transcript() {
   name=$1 dir=$2 bin=$3
-  command="" expected="" have=0
+  command="" expected="" have=0 status=0
   # Runs the pending command and compares.
   check() {
     [ "$have" = 1 ] || return 0
-    got=$(cd "$dir" && PATH="$bin:$PATH" sh -c "$command" 2>&1) || true
+    if [ "$command" = 'echo $?' ]; then
+      got=$status                               # the status of the command before
+    else
+      status=0
+      got=$(cd "$dir" && PATH="$bin:$PATH" sh -c "$command" 2>&1) || status=$?
+    fi
     expected=$(printf '%s\n' "$expected")      # without the blank lines at its end
     if [ "$got" != "$expected" ]; then
       printf '%s\n' "$name: \$ $command"
@@ -91,6 +96,20 @@ mkdir -p "$work/tree/examples"
 cp "$source/examples/DEMO.VSD" "$work/tree/examples/"
 block "$guide" "# VOSKAR user's guide" 1 > "$work/transcript"
 transcript "first run" "$work/tree" "$prefix/bin" < "$work/transcript"
+
+# The listing example of 2.5, over the source its listing lines show.
+block "$guide" "### 2.5 The listing and the summaries" 2 > "$work/transcript"
+mkdir "$work/listing"
+sed -n 's/^[0-9][0-9][0-9][0-9][0-9]: //p' "$work/transcript" > "$work/listing/ERRS.VSD"
+need "$(cat "$work/listing/ERRS.VSD")" "the listing of 2.5"
+transcript listing "$work/listing" "$prefix/bin" < "$work/transcript"
+
+# The errors of 3.5, from a copy program that parses with COPY of TOOLBOX.VSL.
+mkdir "$work/bin35"
+printf '#!/bin/sh\nexec vsltry TOOLBOX.VSL copy "$@"\n' > "$work/bin35/copy"
+chmod +x "$work/bin35/copy"
+block "$guide" "### 3.5 Errors" 1 > "$work/transcript"
+transcript "errors" "$data" "$work/bin35:$prefix/bin" < "$work/transcript"
 
 # The shell examples of 3.6, with vsltry.
 for n in 1 2 3; do
