@@ -1,5 +1,6 @@
 // library_reader.cpp - reads and checks library files, block by block, from
 // a file or from bytes in memory alike.
+#include <cerrno>
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
@@ -143,9 +144,10 @@ voskar::ReadResult voskar::read_block(LibrarySource *source, LibraryBlock *block
 
 FILE *voskar::vsl_open(const char *library_name)
 {
+    errno = 0;
     FILE *file = vsk_host_fopen(library_name, "rb");
-    if (file == nullptr)
-        stop(MSG_VSK01, library_name, nullptr);
+    if (file == nullptr)        // no memory to open it is not a missing file
+        stop(errno == ENOMEM ? MSG_VSK06 : MSG_VSK01, library_name, nullptr);
     LibrarySource source = {file, nullptr, 0, 0, nullptr};
     if (read_signature(&source) != VSL_OK)
         stop(MSG_VSK02, library_name, file);

@@ -1,5 +1,6 @@
 // loader.cpp - a compiled function as a CommandDef, from a library file or
 // from library bytes in memory.
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -88,9 +89,12 @@ static int load(voskar::LibrarySource *source, const char *library_name,
 extern "C" int vsk_load(const char *library_name, const char *function_name,
                         CommandDef *command, VskError *error)
 {
+    errno = 0;
     FILE *file = vsk_host_fopen(library_name, "rb");
     if (file == nullptr) {
         vsk_error_free(error);
+        if (errno == ENOMEM)    // no memory to open it is not a missing file
+            return voskar::fail(error, 6, MSG_VSK06);
         return voskar::fail(error, 1, MSG_VSK01, library_name);
     }
     unsigned char *window = static_cast<unsigned char *>(std::malloc(voskar::VSL_WINDOW));
