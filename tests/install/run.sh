@@ -85,6 +85,13 @@ build "$work/count build"
 [ "$(cat "$work/host-vsdc.log")" = DEFS ] || { echo "VOSKAR_HOST_VSDC was not run as expected"; exit 1; }
 out=$(cd "$work/client copy" && "$work/count build/count" count.c /nol)
 [ "$out" = "count.c:" ] || { echo "count built with VOSKAR_HOST_VSDC printed: $out"; exit 1; }
+# A changed source is compiled and embedded again.
+sleep 1
+awk '/^:\(END\)/ { print "/QUIET" } { print }' "$work/client copy/COUNT.VSD" > "$work/COUNT.VSD"
+cp "$work/COUNT.VSD" "$work/client copy/COUNT.VSD"
+build "$work/count build"
+out=$(cd "$work/client copy" && "$work/count build/count" count.c /nol /quiet)
+[ "$out" = "count.c:" ] || { echo "count rebuilt with /QUIET printed: $out"; exit 1; }
 
 # The C names of embedded sources.
 cmake -DDIR="$(ls -d "$prefix"/lib*/cmake/voskar | head -n 1)" -P "$source/tests/install/names.cmake"
