@@ -121,6 +121,21 @@ TEST(ReviewLoader, FileThroughItsWindowAndMemoryAgreeAroundTheWindowEnd)
     EXPECT_EQ(load_from_memory(long_notice, path, "A").records, "8 P1 (null) (null);");
 }
 
+// Null bytes are no library: ?VSK02 with the command unchanged, and no
+// null pointer reaches memcpy on the way (the sanitizer's build stops there).
+TEST(ReviewLoader, MemoryWithoutBytesIsNotALibrary)
+{
+    CommandDef command = {3, nullptr};
+    VskError error = {0, nullptr};
+    EXPECT_EQ(vsk_load_memory(nullptr, 1000, "NOWHERE", "COPY", &command, &error), 2);
+    EXPECT_STREQ(error.message, "?VSK02: File 'NOWHERE' is not a library file\n");
+    EXPECT_EQ(command.count, 3);
+    const std::string bytes = toolbox().bytes;
+    EXPECT_EQ(vsk_load_memory(bytes.data(), 0, "EMPTY", "COPY", &command, &error), 2);
+    EXPECT_STREQ(error.message, "?VSK02: File 'EMPTY' is not a library file\n");
+    vsk_error_free(&error);
+}
+
 // A zero-record function loads as {0, NULL} and releases like any load.
 TEST(ReviewLoader, AFunctionWithoutRecords)
 {
