@@ -16,17 +16,17 @@ LineResult compile_source_line(CompileRun &run, char *read, size_t length)
         read[length - 1] = '\0';                   // comes first: no matter
     if (run.listing != nullptr)
         std::fprintf(run.listing, LISTING_LINE, run.line, read);
-    char text[LINE_BUFFER];
-    normalize_into(text, read);
-    switch (text[0]) {
-    case '\0':
+    char normalized[LINE_BUFFER];
+    std::string_view text(normalized, normalize_into(normalized, read));
+    if (text.empty())
         return LN_GO_ON;
+    switch (text[0]) {
     case ':':
-        return compile_header_line(run, text + 1);
+        return compile_header_line(run, text.substr(1));
     case '$':
-        return compile_parameter_line(run, text + 1);
+        return compile_parameter_line(run, text.substr(1));
     case '/':
-        return compile_switch_line(run, text + 1);
+        return compile_switch_line(run, text.substr(1));
     default:
         syntax_error(run, text);
         return LN_GO_ON;

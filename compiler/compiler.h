@@ -99,8 +99,8 @@ enum Keyword { KEY_NONE, KEY_REQUIRED, KEY_NEGATABLE, KEY_VALUE, KEY_PROMPT, KEY
 void normalize_line(char *line);
 // The same rules from in to out, which is either in itself or another buffer
 // of as many bytes; in the latter the work runs faster, since no character
-// is read where one was just written.
-void normalize_into(char *out, const char *in);
+// is read where one was just written. Returns the length of the result.
+size_t normalize_into(char *out, const char *in);
 // Take the next field of text, split at every ";" (none is empty) and
 // remove it with its ";" from text; false when no field is left. Every ";"
 // separates, quoted or not.
@@ -135,9 +135,9 @@ void finish_compilation(CompileRun &run);
 
 // Header, parameter and switch lines (function_block.cpp, switch_line.cpp).
 // Each reads the text after its line's first character.
-LineResult compile_header_line(CompileRun &run, const char *text);
-LineResult compile_parameter_line(CompileRun &run, const char *text);
-LineResult compile_switch_line(CompileRun &run, const char *text);
+LineResult compile_header_line(CompileRun &run, std::string_view text);
+LineResult compile_parameter_line(CompileRun &run, std::string_view text);
+LineResult compile_switch_line(CompileRun &run, std::string_view text);
 // A new zeroed record in the next slot; null after the fatal message that
 // a 101st record draws.
 LibraryRecord *add_record(CompileRun &run);

@@ -43,23 +43,22 @@ void syntax_error(CompileRun &run, std::string_view text)
 
 // ":" line: write the open function, then "(END)" closes it or the text
 // names a new one of 1 to 8 characters.
-LineResult compile_header_line(CompileRun &run, const char *text)
+LineResult compile_header_line(CompileRun &run, std::string_view text)
 {
     FunctionBlock &block = run.block;
     if (block.open_count != 0)
         write_open_function(run);
-    if (std::strcmp(text, "(END)") == 0) {
+    if (text == "(END)") {
         LineResult result = LN_GO_ON;
         if (block.open_count == 0)
             result = report(run, DIAG_PLAIN, MSG_END_OUTSIDE);
         block.open_count = 0;
         return result;
     }
-    size_t length = std::strlen(text);
-    if (length == 0 || length >= sizeof block.name)
+    if (text.empty() || text.size() >= sizeof block.name)
         return report(run, DIAG_FATAL, MSG_BAD_FUNCTION_NAME, run.line);
     std::memset(block.name, 0, sizeof block.name);
-    std::memcpy(block.name, text, length);
+    std::memcpy(block.name, text.data(), text.size());
     ++block.open_count;
     block.switches_seen = false;
     block.error_count = 0;
@@ -128,7 +127,7 @@ static bool same_name_folded(std::string_view token, std::string_view name)
 
 // "$" line: the name must be the next "P<n>", inside a function, before
 // any switch; then the keywords left to right.
-LineResult compile_parameter_line(CompileRun &run, const char *text)
+LineResult compile_parameter_line(CompileRun &run, std::string_view text)
 {
     FunctionBlock &block = run.block;
     std::string_view rest = text, token;

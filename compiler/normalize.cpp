@@ -32,8 +32,9 @@ void normalize_line(char *line)
 // text between double quotes passes untouched. Outside quotes every
 // character is written and the output moves on only for those kept, so
 // blanks and letters take no branch of their own.
-void normalize_into(char *out, const char *in)
+size_t normalize_into(char *out, const char *in)
 {
+    char *start = out;
     for (;;) {
         OutsideRole role;
         while ((role = outside_role[static_cast<unsigned char>(*in)]) != ENDS_RUN) {
@@ -51,6 +52,7 @@ void normalize_into(char *out, const char *in)
         *out++ = *in++;
     }
     *out = '\0';
+    return static_cast<size_t>(out - start);
 }
 
 std::vector<std::string_view> split_fields(std::string_view text)

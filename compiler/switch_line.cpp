@@ -64,7 +64,7 @@ static LineResult apply_switch_keyword(CompileRun &run, LibraryRecord &record,
 // "/" line: a name of 1 to SWITCH_NAME_LIMIT characters (stored in the record's
 // name field, without a NUL when it fills it), inside a function, prefixing
 // no earlier name; then the keywords left to right.
-LineResult compile_switch_line(CompileRun &run, const char *text)
+LineResult compile_switch_line(CompileRun &run, std::string_view text)
 {
     FunctionBlock &block = run.block;
     std::string_view rest = text, name;
