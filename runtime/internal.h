@@ -21,7 +21,7 @@ int fail(VskError *error, int code, const char *format, ...);
  * where it is null) to standard output and leave through vsk_fatal_exit. */
 [[noreturn]] void exit_with(const VskError *error);
 
-/* ---- what the runtime allocated for a command (ownership.cpp) ---- */
+/* ---- what the runtime allocated (ownership.cpp) ---- */
 
 enum Holding {
     HOLD_LOAD,              /* the records and texts of a load */
@@ -29,20 +29,21 @@ enum Holding {
     HOLD_KEPT               /* a value copy of parse_command_line: kept */
 };
 
-/* A heap block of size bytes held for command; null without memory. */
-void *hold(const CommandDef *command, Holding kind, size_t size);
+/* A held block of size bytes for a load's records and texts, known by its
+ * own address (a loaded command's first); null without memory. */
+void *hold_load(size_t size);
 
-/* A held copy of length bytes of text and a NUL; null without memory. */
-char *hold_text(const CommandDef *command, Holding kind, const char *text, size_t length);
+/* A held copy of length bytes of text and a NUL, made for record's value;
+ * null without memory. */
+char *hold_text(ParamDef *record, Holding kind, const char *text, size_t length);
 
-/* Free now the value copy of vsk_parse that block is, if it is one (a
- * value that a later switch of the same parse replaced). */
-void drop(const CommandDef *command, const void *block);
+/* Free now the value copy of vsk_parse that block is, if it is one made for
+ * record (a value that a later switch of the same parse replaced). */
+void drop(ParamDef *record, const void *block);
 
-/* Free the held blocks of command of one kind, or of every kind (kind -1);
- * a record value that pointed into one becomes null. Returns whether a
- * load was among them. */
-bool drop_all(CommandDef *command, int kind);
+/* Free the value copies the last vsk_parse made for command's records; a
+ * record value that was one becomes null. */
+void drop_parse_values(CommandDef *command);
 
 /* ---- the parse (scan.cpp, switch.cpp) ---- */
 

@@ -36,7 +36,12 @@ static int build_definition(const LibraryBlock *block, CommandDef *command, VskE
     size_t size = block->count * sizeof(ParamDef);
     for (uint32_t i = 0; i < block->count; ++i)
         size += text_size(block->records[i].prompt) + text_size(block->records[i].default_text);
-    ParamDef *records = static_cast<ParamDef *>(voskar::hold(command, voskar::HOLD_LOAD, size));
+    if (block->count == 0) {                    // nothing to hold
+        command->count = 0;
+        command->first = nullptr;
+        return 0;
+    }
+    ParamDef *records = static_cast<ParamDef *>(voskar::hold_load(size));
     if (records == nullptr)
         return voskar::fail(error, 6, MSG_VSK06);
     char *texts = reinterpret_cast<char *>(records + block->count);
@@ -51,7 +56,7 @@ static int build_definition(const LibraryBlock *block, CommandDef *command, VskE
         p->status = ST_ABSENT;
         p->value = nullptr;
     }
-    command->first = block->count > 0 ? records : nullptr;
+    command->first = records;
     command->count = static_cast<int16_t>(block->count);
     return 0;
 }

@@ -1,7 +1,10 @@
-// ownership.cpp - what the runtime allocated for each command, so that
-// vsk_release frees exactly that and nothing the program built. The fixed
-// layouts have no room for it, so every held block carries a header and
-// the blocks of one command are a list, found by the command's address.
+// ownership.cpp - what the runtime allocated, so that vsk_release frees
+// exactly that and nothing the program built. The fixed layouts have no room
+// for it, so every held block carries a header and is filed under a key: a
+// value copy under the record it was made for, a load under its own records
+// (the block a loaded command's first points to). A command is thus known by
+// its records, not by where its CommandDef lies: a copy of it releases alike.
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -9,18 +12,23 @@
 
 namespace {
 
+struct Key;
+
 struct alignas(16) Held {
     Held *prev, *next;
+    Key *key;
     voskar::Holding kind;
 };
 
-struct Owner {
-    const CommandDef *command;
+// The blocks filed under one key.
+struct Key {
+    const void *address;
     Held *first;
-    Owner *next;
+    Key *next;
 };
 
-Owner *owners = nullptr;
+enum { BUCKETS = 1024 };
+Key *buckets[BUCKETS];
 int lock_word = 0;              // several threads may parse several commands
 
 void lock()
@@ -34,79 +42,102 @@ void unlock()
     __atomic_store_n(&lock_word, 0, __ATOMIC_RELEASE);
 }
 
-// The owner entry of command, made when create is set; null otherwise.
-Owner *owner_of(const CommandDef *command, bool create)
+Key **bucket_of(const void *address)
 {
-    for (Owner *o = owners; o != nullptr; o = o->next)
-        if (o->command == command)
-            return o;
-    if (!create)
-        return nullptr;
-    Owner *o = static_cast<Owner *>(std::malloc(sizeof(Owner)));
-    if (o != nullptr) {
-        o->command = command;
-        o->first = nullptr;
-        o->next = owners;
-        owners = o;
-    }
-    return o;
+    uintptr_t a = reinterpret_cast<uintptr_t>(address);
+    return &buckets[(a >> 4 ^ a >> 14) % BUCKETS];
 }
 
-void forget_owner(Owner *owner)
+// The key entry of address, made when create is set; null otherwise.
+Key *key_of(const void *address, bool create)
 {
-    for (Owner **link = &owners; *link != nullptr; link = &(*link)->next)
-        if (*link == owner) {
-            *link = owner->next;
-            std::free(owner);
+    Key **bucket = bucket_of(address);
+    for (Key *k = *bucket; k != nullptr; k = k->next)
+        if (k->address == address)
+            return k;
+    if (!create)
+        return nullptr;
+    Key *k = static_cast<Key *>(std::malloc(sizeof(Key)));
+    if (k != nullptr) {
+        k->address = address;
+        k->first = nullptr;
+        k->next = *bucket;
+        *bucket = k;
+    }
+    return k;
+}
+
+// Unlink h from its key and free it; a key left empty goes too.
+void release_held(Held *h)
+{
+    Key *key = h->key;
+    if (h->prev != nullptr)
+        h->prev->next = h->next;
+    else
+        key->first = h->next;
+    if (h->next != nullptr)
+        h->next->prev = h->prev;
+    std::free(h);
+    if (key->first != nullptr)
+        return;
+    for (Key **link = bucket_of(key->address); *link != nullptr; link = &(*link)->next)
+        if (*link == key) {
+            *link = key->next;
+            std::free(key);
             return;
         }
 }
 
-void unlink(Owner *owner, Held *h)
-{
-    if (h->prev != nullptr)
-        h->prev->next = h->next;
-    else
-        owner->first = h->next;
-    if (h->next != nullptr)
-        h->next->prev = h->prev;
-}
-
-// A record of command whose value is this block no longer shows it.
-void forget_value(CommandDef *command, const Held *h)
-{
-    for (ParamDef *p = command->first; p != nullptr; p = p->next)
-        if (p->value == reinterpret_cast<const char *>(h + 1))
-            p->value = nullptr;
-}
-
-}
-
-void *voskar::hold(const CommandDef *command, Holding kind, size_t size)
+// A held block of size bytes filed under address (null: under itself).
+void *hold_under(const void *address, voskar::Holding kind, size_t size)
 {
     Held *h = static_cast<Held *>(std::malloc(sizeof(Held) + size));
     if (h == nullptr)
         return nullptr;
     lock();
-    Owner *owner = owner_of(command, true);
-    if (owner == nullptr) {
+    Key *key = key_of(address != nullptr ? address : h + 1, true);
+    if (key == nullptr) {
         unlock();
         std::free(h);
         return nullptr;
     }
+    h->key = key;
     h->kind = kind;
     h->prev = nullptr;
-    h->next = owner->first;
-    if (owner->first != nullptr)
-        owner->first->prev = h;
-    owner->first = h;
+    h->next = key->first;
+    if (key->first != nullptr)
+        key->first->prev = h;
+    key->first = h;
     unlock();
     return h + 1;
 }
 
-char *voskar::hold_text(const CommandDef *command, Holding kind, const char *text, size_t length)
+// Free record's held values of kind (every kind of value: -1); its value
+// goes null when it was one of them. A load filed under the same address
+// (the first record of a load is where the load begins) stays.
+void drop_values(ParamDef *record, int kind)
 {
-    char *copy = static_cast<char *>(hold(command, kind, length + 1));
+    Key *key = key_of(record, false);
+    for (Held *h = key != nullptr ? key->first : nullptr, *next; h != nullptr; h = next) {
+        next = h->next;
+        if (h->kind == voskar::HOLD_LOAD || (kind >= 0 && h->kind != kind))
+            continue;
+        if (record->value == reinterpret_cast<const char *>(h + 1))
+            record->value = nullptr;
+        release_held(h);                        // the key goes with its last block
+    }
+}
+
+}
+
+void *voskar::hold_load(size_t size)
+{
+    return hold_under(nullptr, HOLD_LOAD, size);
+}
+
+char *voskar::hold_text(ParamDef *record, Holding kind, const char *text, size_t length)
+{
+    char *copy = static_cast<char *>(hold_under(record, kind, length + 1));
     if (copy != nullptr) {
         std::memcpy(copy, text, length);
         copy[length] = '\0';
@@ -114,54 +145,43 @@ char *voskar::hold_text(const CommandDef *command, Holding kind, const char *tex
     return copy;
 }
 
-void voskar::drop(const CommandDef *command, const void *block)
+void voskar::drop(ParamDef *record, const void *block)
 {
     if (block == nullptr)
         return;
     lock();
-    Owner *owner = owner_of(command, false);
-    Held *h = owner != nullptr ? owner->first : nullptr;
-    while (h != nullptr && static_cast<const void *>(h + 1) != block)
-        h = h->next;
-    if (h != nullptr && h->kind == HOLD_VALUE) {
-        unlink(owner, h);
-        std::free(h);
-        if (owner->first == nullptr)
-            forget_owner(owner);
-    }
+    Key *key = key_of(record, false);
+    for (Held *h = key != nullptr ? key->first : nullptr; h != nullptr; h = h->next)
+        if (h + 1 == block) {
+            if (h->kind == HOLD_VALUE)
+                release_held(h);
+            break;
+        }
     unlock();
 }
 
-bool voskar::drop_all(CommandDef *command, int kind)
+void voskar::drop_parse_values(CommandDef *command)
 {
-    bool load = false;
     lock();
-    Owner *owner = owner_of(command, false);
-    // Values first: their records may lie in a load of the same command.
-    for (int pass = 0; owner != nullptr && pass < 2; ++pass)
-        for (Held *h = owner->first, *next; h != nullptr; h = next) {
-            next = h->next;
-            bool is_load = h->kind == HOLD_LOAD;
-            if (is_load != (pass == 1) || (kind >= 0 && h->kind != kind))
-                continue;
-            unlink(owner, h);
-            load = load || is_load;
-            if (!is_load)
-                forget_value(command, h);
-            std::free(h);
-        }
-    if (owner != nullptr && owner->first == nullptr)
-        forget_owner(owner);
+    for (ParamDef *p = command->first; p != nullptr; p = p->next)
+        drop_values(p, HOLD_VALUE);
     unlock();
-    return load;
 }
 
 extern "C" void vsk_release(CommandDef *command)
 {
     if (command == nullptr)
         return;
-    if (voskar::drop_all(command, -1)) {
-        command->count = 0;
-        command->first = nullptr;
-    }
+    lock();
+    for (ParamDef *p = command->first; p != nullptr; p = p->next)
+        drop_values(p, -1);
+    Key *key = command->first != nullptr ? key_of(command->first, false) : nullptr;
+    for (Held *h = key != nullptr ? key->first : nullptr; h != nullptr; h = h->next)
+        if (h->kind == voskar::HOLD_LOAD) {     // first is where a load begins
+            release_held(h);
+            command->count = 0;
+            command->first = nullptr;
+            break;
+        }
+    unlock();
 }

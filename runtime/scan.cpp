@@ -63,7 +63,7 @@ int voskar::assign_parameter(Parse *parse, const char *text, size_t length, int 
         if (length == 0 || (length == 1 && text[0] == '-'))
             return 0;
         if (names_position(p->name, position)) {
-            char *copy = hold_text(parse->command, parse->values, text, length);
+            char *copy = hold_text(p, parse->values, text, length);
             if (copy == nullptr)
                 return fail(parse->error, 6, MSG_VSK06);
             p->value = copy;
@@ -118,7 +118,7 @@ static int prompt_missing(voskar::Parse *parse)
             if (answer == nullptr)
                 return voskar::fail(parse->error, 5, MSG_VSK05, label);
         } while (answer[0] == '\0');
-        char *copy = voskar::hold_text(parse->command, parse->values, answer, std::strlen(answer));
+        char *copy = voskar::hold_text(p, parse->values, answer, std::strlen(answer));
         std::free(answer);
         if (copy == nullptr)
             return voskar::fail(parse->error, 6, MSG_VSK06);
@@ -179,7 +179,7 @@ static int parse(CommandDef *command, int argc, char *const *argv, const VskProm
     if (command == nullptr)
         return voskar::fail(error, 16, MSG_VSK16);
     if (values == voskar::HOLD_VALUE)
-        voskar::drop_all(command, voskar::HOLD_VALUE);   // the last parse's values
+        voskar::drop_parse_values(command);     // the last parse's values
     voskar::Parse p = {command, prompter, values, error, false};
     VskPrompter console = {ask_console, &p.out_of_memory};
     if (prompter == nullptr)

@@ -90,15 +90,14 @@ int voskar::resolve_switch(Parse *parse, const char *token, size_t length)
         return fail(parse->error, code, format, static_cast<int>(record_name_length(match->name)),
                     match->name);
 
+    const char *replaced = match->value;
     if (t.negated) {
         match->status = ST_NEGATED;
         match->value = nullptr;
     } else if (t.has_value) {
-        char *copy = hold_text(parse->command, parse->values, t.value, t.value_length);
+        char *copy = hold_text(match, parse->values, t.value, t.value_length);
         if (copy == nullptr)
             return fail(parse->error, 13, MSG_VSK13);
-        if (parse->values == HOLD_VALUE)
-            drop(parse->command, match->value);  // replaced within this parse
         match->value = copy;
         match->status = ST_GIVEN_VALUE;
     } else if ((match->flags & PF_DEFAULT) == DEFAULT_STRING) {
@@ -107,5 +106,7 @@ int voskar::resolve_switch(Parse *parse, const char *token, size_t length)
     } else {
         match->status = ST_GIVEN;               // value is left as it was
     }
+    if (parse->values == HOLD_VALUE && match->value != replaced)
+        drop(match, replaced);                  // replaced within this parse: freed now
     return 0;
 }

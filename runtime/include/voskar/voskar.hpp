@@ -83,7 +83,8 @@ public:
         using difference_type = std::ptrdiff_t;
         using pointer = void;
         using reference = Record;
-        explicit iterator(ParamDef *at = nullptr) : at_(at) {}
+        iterator() : at_(nullptr) {}
+        explicit iterator(ParamDef *at) : at_(at) {}
         Record operator*() const { return Record(at_); }
         iterator &operator++()
         {
@@ -174,7 +175,9 @@ public:
     Record operator[](std::string_view name) const
     {
         std::string key(name);
-        ParamDef *record = vsk_find(definition_.get(), key.c_str());
+        ParamDef *record = key.find('\0') == std::string::npos
+                               ? vsk_find(definition_.get(), key.c_str())
+                               : nullptr;               // no whole name holds a NUL
         if (record == nullptr)
             throw std::out_of_range("no parameter or switch named " + key);
         return Record(record);
