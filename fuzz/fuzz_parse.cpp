@@ -197,7 +197,10 @@ void check_record(const Input &input, const ParamDef &p, const std::vector<std::
         FUZZ_CHECK(p.value == p.default_text);
     if (!(p.flags & PF_SWITCH)) {
         FUZZ_CHECK(p.status == ST_ABSENT || p.status == ST_GIVEN || p.status == ST_DEFAULT_VALUE);
-        FUZZ_CHECK((p.status == ST_ABSENT) == (default_mode == DEFAULT_NONE && p.status != ST_GIVEN));
+        if (default_mode == DEFAULT_NONE)
+            FUZZ_CHECK(p.status == ST_ABSENT || p.status == ST_GIVEN);
+        else
+            FUZZ_CHECK(p.status == ST_DEFAULT_VALUE || p.status == ST_GIVEN);
         if (p.status == ST_GIVEN) {
             // never empty: an empty argument assigns nothing, an empty answer is asked again
             FUZZ_CHECK(p.value != nullptr && *p.value != '\0' && contains(given, p.value));

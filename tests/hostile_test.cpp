@@ -23,6 +23,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using namespace std::string_literals;
 using voskar_test::after_signature;
 
 // A fresh directory for one row, removed with everything in it.
@@ -135,10 +136,9 @@ std::string hundred_and_one(const std::string &last)
     return source + last + "\n";
 }
 
-const std::string odd_bytes_source(":A\0ignored\n$P1;REQUIRED;PROMPT=\"a\0b\"\n$P2 ! \xFE\0\n"
-                                  "/\xC9t\xC9;VALUE;DEFAULT=\"\x80\xFF\"\n",
-                                  sizeof ":A\0ignored\n$P1;REQUIRED;PROMPT=\"a\0b\"\n$P2 ! \xFE\0\n"
-                                         "/\xC9t\xC9;VALUE;DEFAULT=\"\x80\xFF\"\n" - 1);
+// The NULs are part of the source ("..."s keeps them).
+const std::string odd_bytes_source =
+    ":A\0ignored\n$P1;REQUIRED;PROMPT=\"a\0b\"\n$P2 ! \xFE\0\n/\xC9t\xC9;VALUE;DEFAULT=\"\x80\xFF\"\n"s;
 
 std::vector<std::string> vsltry_with(std::vector<std::string> args)
 {
