@@ -13,6 +13,8 @@
 #include <voskar/library_file.h>
 #include <voskar/params.h>
 
+#include "letter_case.h"
+
 // Limits of the source text. One read of the source takes at most
 // LINE_LIMIT characters, its line feed included; the buffer adds the NUL.
 inline constexpr size_t LINE_LIMIT = 131;
@@ -24,12 +26,8 @@ inline constexpr size_t SWITCH_NAME_LIMIT = VSL_RECORD_NAME_SIZE + 1;
 inline constexpr size_t PROMPT_LIMIT = VSL_PROMPT_LIMIT;
 inline constexpr size_t DEFAULT_LIMIT = VSL_DEFAULT_LIMIT;
 
-// The compiler's one letter fold: a-z raised, every other byte unchanged.
-// (The runtime folds the same way for the names it matches.)
-constexpr char fold_letter(char c)
-{
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
+// The toolkit's one letter fold (a-z raised), shared with the runtime.
+using voskar::fold_letter;
 
 // The state of one compilation: the function being compiled, which owns
 // its records until its block is written.

@@ -6,7 +6,7 @@
 namespace voskar {
 
 /* The letters a-z raised to A-Z; every other byte as it is. */
-static inline char fold_letter(char c)
+constexpr char fold_letter(char c)
 {
     return (c >= 'a' && c <= 'z') ? (char)(c - 'a' + 'A') : c;
 }

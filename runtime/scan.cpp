@@ -136,7 +136,7 @@ static char *ask_console(void *out_of_memory, const char *label)
 {
     std::printf(PROMPT_FORMAT, label);
     std::fflush(stdout);
-    size_t size = 80, used = 0;
+    size_t size = 64, used = 0;                 // grows as the answer needs
     char *line = static_cast<char *>(std::malloc(size));
     int c = EOF;
     while (line != nullptr && (c = std::getc(stdin)) != EOF && c != '\n') {

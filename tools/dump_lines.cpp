@@ -6,11 +6,10 @@
 #include <new>
 #include <string_view>
 
-#include "spelling.h"
 #include <voskar/params.h>
 
-// The compiler reads a line of at most 131 characters as one line.
-static const size_t LINE_LIMIT = 131;
+#include "compiler.h"
+#include "spelling.h"
 
 // A source line being built; tracks whether a double quote is open, since
 // the compiler keeps blanks and letter case only inside quotes.
@@ -29,7 +28,7 @@ struct SourceLine {
 static bool plain_text(std::string_view text)
 {
     for (char c : text)
-        if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '!' || (c >= 'a' && c <= 'z'))
+        if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '!' || fold_letter(c) != c)
             return false;
     return true;
 }
@@ -68,7 +67,7 @@ static void record_line(const LibraryRecord &r, bool tight, SourceLine &line)
         line.add("$");
         line.add(field(r.name, sizeof r.name));
         if (default_mode == DEFAULT_STRING)
-            add_text(line, "DEFAULT", default_text, 80, !tight), last_is_text = true;
+            add_text(line, "DEFAULT", default_text, VSL_DEFAULT_LIMIT, !tight), last_is_text = true;
         if (r.flags & PF_REQUIRED)
             line.add(";REQUIRED"), last_is_text = false;
     } else {
@@ -83,10 +82,10 @@ static void record_line(const LibraryRecord &r, bool tight, SourceLine &line)
         if (default_mode == DEFAULT_ON)
             line.add(";DEFAULT");
         if (default_mode == DEFAULT_STRING)
-            add_text(line, "DEFAULT", default_text, 80), last_is_text = true;
+            add_text(line, "DEFAULT", default_text, VSL_DEFAULT_LIMIT), last_is_text = true;
     }
     if (prompt != "~")
-        add_text(line, "PROMPT", prompt, 50), last_is_text = true;
+        add_text(line, "PROMPT", prompt, VSL_PROMPT_LIMIT), last_is_text = true;
     // A last text may end the line without its closing quote.
     if (line.text.size() > LINE_LIMIT && last_is_text && line.text.back() == '"' &&
         line.text[line.text.size() - 2] != '"') {

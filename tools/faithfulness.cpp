@@ -91,7 +91,7 @@ static std::string byte_difference(const voskar::LibraryBlock &block, const std:
         const LibraryRecord &r = block.records[i];
         std::string why;
         if (back.flags != r.flags) {
-            char text[80];
+            char text[sizeof "its flags 0x%04X, which no source line gives, compile back as 0x%04X"];
             std::snprintf(text, sizeof text,
                           "its flags 0x%04X, which no source line gives, compile back as 0x%04X",
                           r.flags, back.flags);
