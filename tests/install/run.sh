@@ -13,7 +13,7 @@ prefix=$work/prefix
 cmake --install "$build" --prefix "$prefix" >/dev/null
 for f in bin/vsdc bin/vsltry bin/vsldump include/voskar/params.h include/voskar/voskar.hpp \
          include/voskar/library_file.h \
-         share/man/man1/vsdc.1 share/man/man1/vsltry.1 share/man/man1/vsldump.1; do
+         share/man/man1/vsdc.1 share/man/man1/vsltry.1 share/man/man1/vsldump.1 share/man/man3/voskar.3; do
   test -f "$prefix/$f" || { echo "not installed: $f"; exit 1; }
 done
 for f in voskarConfig.cmake voskarCompile.cmake voskarRunVsdc.cmake voskarEmbedLibrary.cmake; do
