@@ -8,8 +8,10 @@ set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 
 set(VOSKAR_MINGW_TRIPLET x86_64-w64-mingw32)
-set(CMAKE_C_COMPILER ${VOSKAR_MINGW_TRIPLET}-gcc)
-set(CMAKE_CXX_COMPILER ${VOSKAR_MINGW_TRIPLET}-g++)
+# The POSIX thread model, whose C++ library has std::thread and std::mutex
+# (the tests' GoogleTest needs them); it links in statically like the rest.
+set(CMAKE_C_COMPILER ${VOSKAR_MINGW_TRIPLET}-gcc-posix)
+set(CMAKE_CXX_COMPILER ${VOSKAR_MINGW_TRIPLET}-g++-posix)
 set(CMAKE_RC_COMPILER ${VOSKAR_MINGW_TRIPLET}-windres)
 
 # Libraries, headers and packages come from the target's tree only; programs

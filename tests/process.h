@@ -17,6 +17,18 @@ struct RunResult {
 RunResult run_program(const std::string &program, const std::vector<std::string> &args,
                       const std::string &input = "", const std::string &cwd = "");
 
+// Whether the programs under test are a Windows build's, run through Wine
+// (VOSKAR_TEST_WINDOWS_DIR). run_program then gives their text-mode output
+// with the CR that Windows puts before every LF taken out again.
+bool under_wine();
+
+// Skip a case that cannot apply to the Windows programs, saying why.
+#define SKIP_UNDER_WINE(reason)                                                                    \
+    do {                                                                                           \
+        if (under_wine())                                                                          \
+            GTEST_SKIP() << "not under Wine: " << (reason);                                        \
+    } while (0)
+
 // A fresh empty directory under the system's temporary directory.
 std::string make_temp_dir();
 
