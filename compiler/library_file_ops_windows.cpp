@@ -83,9 +83,9 @@ static bool replaceable(const char *path)
     if (existing == INVALID_HANDLE_VALUE)
         return GetLastError() == ERROR_FILE_NOT_FOUND;
     BY_HANDLE_FILE_INFORMATION info;
+    const DWORD not_plain = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT;
     bool plain = GetFileType(existing) == FILE_TYPE_DISK && file_identity(existing, info) &&
-                 info.nNumberOfLinks == 1 &&
-                 (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) == 0;
+                 info.nNumberOfLinks == 1 && (info.dwFileAttributes & not_plain) == 0;
     CloseHandle(existing);
     return plain;
 }

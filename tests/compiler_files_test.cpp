@@ -37,6 +37,7 @@ class CompilerFileNames : public testing::TestWithParam<NameCase> {};
 TEST_P(CompilerFileNames, SourceReadLibraryWritten)
 {
     const NameCase &c = GetParam();
+    SKIP_ROW_UNDER_WINE(c.name, {"c_defs_demo", wine_drives}, {"DEMO_OUTPUT_c_x", wine_drives});
     Scratch scratch;
     scratch.put(c.source, lines({":A"}));
     std::filesystem::create_directories(
@@ -95,6 +96,7 @@ TEST(CompilerFiles, AbsoluteNameWithDrive)
     // still goes to the current directory.
     Scratch scratch;
     scratch.put("defs/demo.vsd", demo_source);
+    SKIP_UNDER_WINE(wine_drives);
     std::string dos = "c:" + scratch.dir + "/defs/demo";
     for (char &c : dos)
         if (c == '/')
@@ -136,6 +138,7 @@ TEST(CompilerFiles, FilesThatCannotBeOpened)
     EXPECT_EQ(a_directory.status, 1);
     EXPECT_EQ(scratch.files(), std::vector<std::string>{"DEMO.VSD"});
 
+    SKIP_UNDER_WINE(wine_directories);
     // A source that opens but cannot be read: a directory. It is found out
     // before the library is created, so an existing library stays as it was.
     Scratch other;
@@ -169,6 +172,7 @@ TEST(CompilerFiles, HostFileNames)
         EXPECT_EQ(after_signature(read_file(scratch.path("demo.vsl"))), demo_block);
     }
     // An entry of exactly the name wins; otherwise the first in byte order.
+    SKIP_UNDER_WINE(wine_case_pairs);
     {
         Scratch scratch;
         scratch.put("DEMO.VSD", lines({":EXACT"}));
@@ -203,6 +207,7 @@ class CompilerLibraryIsSource : public testing::TestWithParam<Replace> {};
 TEST_P(CompilerLibraryIsSource, SourceUntouched)
 {
     const Replace &c = GetParam();
+    SKIP_ROW_UNDER_WINE(c.name, {"defs_demo_OUTPUT_c_defs_defs_demo_vsd", wine_drives});
     Scratch scratch;
     scratch.put(c.source, demo_source);
     RunResult r = vsdc(scratch, c.args);
@@ -306,6 +311,7 @@ class CompilerFailedWrite : public testing::TestWithParam<FullCase> {};
 
 TEST_P(CompilerFailedWrite, GivesStatus255)
 {
+    SKIP_UNDER_WINE(wine_devices);
     Scratch scratch;
     scratch.put("DEMO.VSD", GetParam().source);
     RunResult r = vsdc(scratch, {"DEMO", "/OUTPUT=\\dev\\full."});

@@ -87,13 +87,22 @@ class CompilerStreams : public testing::TestWithParam<StreamCase> {};
 TEST_P(CompilerStreams, EndsAsDescribed)
 {
     const StreamCase &c = GetParam();
+    SKIP_ROW_UNDER_WINE(c.name, {"InputAndOutputClosed", wine_closed_descriptors},
+                        {"OutputClosed", wine_closed_descriptors},
+                        {"OutputClosedNothingToSay", wine_closed_descriptors},
+                        {"ErrorClosed", wine_closed_descriptors},
+                        {"AllClosed", wine_closed_descriptors},
+                        {"FatalWithOutputClosed", wine_closed_descriptors},
+                        {"ListingLost", wine_devices}, {"MessageLost", wine_devices},
+                        {"NothingWrittenNothingLost", wine_devices},
+                        {"FatalStaysOne", wine_devices});
     Directory directory;
     write_file(directory.path("DEMO.VSD"), c.source);
     EXPECT_EQ(shell(directory, c.command), c.status);
     CompileResult expected = compile_source(c.source, WITH_SIGNATURE);
     EXPECT_EQ(read_file(directory.path("DEMO.VSL")), expected.library);
     if (file_exists(directory.path("err"))) {
-        std::string err = read_file(directory.path("err"));
+        std::string err = from_text_output(read_file(directory.path("err")));
         ASSERT_EQ(err.substr(0, sign_on_line.size()), sign_on_line);
         EXPECT_EQ(err.substr(sign_on_line.size()), c.err);
     }
@@ -128,6 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(CompilerStreams, FailedLibraryWriteWinsOverLostOutput)
 {
+    SKIP_UNDER_WINE(wine_devices);
     Directory directory;
     write_file(directory.path("DEMO.VSD"), demo_source);
     EXPECT_EQ(shell(directory, "\"$VSDC\" DEMO '/OUTPUT=\\dev\\full.' >/dev/full 2>err"), 255);
@@ -154,18 +164,26 @@ class CompilerReplace : public testing::TestWithParam<ReplaceCase> {};
 TEST_P(CompilerReplace, LeavesTheLibraryAsDescribed)
 {
     const ReplaceCase &c = GetParam();
+    SKIP_ROW_UNDER_WINE(c.name, {"NewLibraryUmask022", wine_modes}, {"NewLibraryUmask077", wine_modes},
+                        {"NewLibraryUmask002", wine_modes}, {"ReplacedKeepsItsMode", wine_modes},
+                        {"ReplacedKeepsOddMode", wine_modes},
+                        {"SymbolicLinkReplacesItsTarget", wine_links},
+                        {"LinkToALinkInAnotherDirectory", wine_links},
+                        {"DanglingLinkCreatesItsTarget", wine_links});
     Directory directory;
     write_file(directory.path("DEMO.VSD"), demo_source);
     ASSERT_EQ(shell(directory, c.setup), 0);
     EXPECT_EQ(shell(directory, "{ " + c.command + "; } >out 2>/dev/null"), c.status);
-    EXPECT_EQ(read_file(directory.path("out")), c.out);
+    EXPECT_EQ(from_text_output(read_file(directory.path("out"))), c.out);
     std::string expected = c.expected;
     if (expected == "compiled")
         expected = compile_source(demo_source, WITH_SIGNATURE).library;
     else if (expected == "fatal")
         expected = compile_source(":A\n:B\n/X\n/X\n", WITH_SIGNATURE).library;
     EXPECT_EQ(read_file(directory.path(c.library)), expected);
-    EXPECT_EQ(mode_of(directory.path(c.library)), c.mode) << std::oct << c.mode;
+    if (!under_wine()) {    // no permission bits for the Windows programs
+        EXPECT_EQ(mode_of(directory.path(c.library)), c.mode) << std::oct << c.mode;
+    }
     std::vector<std::string> entries = directory.entries();
     entries.erase(std::remove(entries.begin(), entries.end(), "out"), entries.end());
     EXPECT_EQ(entries, c.entries);
@@ -243,6 +261,7 @@ class CompilerKilled : public testing::TestWithParam<KilledCase> {};
 TEST_P(CompilerKilled, LeavesTheEarlierLibrary)
 {
     const KilledCase &c = GetParam();
+    SKIP_UNDER_WINE(wine_signals);
     Directory directory;
     write_file(directory.path("DEMO.VSD"), c.source);
     ASSERT_EQ(shell(directory, "echo old >DEMO.VSL && chmod 0640 DEMO.VSL"), 0);
@@ -295,7 +314,7 @@ TEST(CompilerKilled, IgnoredBrokenPipeIsLostOutput)
               1);
     EXPECT_EQ(read_file(directory.path("DEMO.VSL")),
               compile_source(large_source(), WITH_SIGNATURE).library);
-    EXPECT_EQ(read_file(directory.path("err")), sign_on_line + output_lost);
+    EXPECT_EQ(from_text_output(read_file(directory.path("err"))), sign_on_line + output_lost);
 }
 
 }  // namespace

@@ -85,6 +85,18 @@ class Hostile : public testing::TestWithParam<HostileCase> {};
 TEST_P(Hostile, FailsAsDescribedOrWorks)
 {
     const HostileCase &c = GetParam();
+    SKIP_ROW_UNDER_WINE(c.name, {"VsltryInputClosedAtPrompt", wine_closed_descriptors},
+                        {"VsdcInputClosedAtPrompt", wine_closed_descriptors},
+                        {"VsdcInputAndOutputClosed", wine_closed_descriptors},
+                        {"VsdcAllStandardClosed", wine_closed_descriptors},
+                        {"VsdcListingToFullDevice", wine_devices},
+                        {"KilledRunKeepsEarlierLibrary", wine_signals},
+                        {"VsldumpOddRecordOutputLost", wine_devices},
+                        {"NulAndHighBytes", wine_high_bytes},
+                        {"SourceIsADirectory", wine_directories},
+                        {"LibraryAtDevFull", wine_devices},
+                        {"FortyThousandArguments", wine_command_line},
+                        {"PositionBeyondSixteenBits", wine_command_line});
     Directory directory;
     if (c.setup)
         c.setup(directory);
@@ -382,6 +394,7 @@ TEST(HostileTruncation, EveryCutOfALibrary)
 // the memory message and exit 1; at least one limit gets the message.
 TEST(HostileMemory, ToolsPrintTheMemoryMessage)
 {
+    SKIP_UNDER_WINE(wine_memory_limit);
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the address sanitizer needs more address space than these limits";
 #elif defined(__has_feature)

@@ -26,21 +26,27 @@ bool under_wine()
 }
 
 // A Windows program's text-mode stream as the same program writes it
-// elsewhere: each CR LF back to LF. An LF without its CR means the stream
-// was not in text mode, which fails the calling test.
-static std::string from_text_mode(const std::string &text, const std::string &program)
+// elsewhere: each CR LF back to LF. With strict (the program itself, not a
+// shell around it, was run), an LF without its CR means the stream was not
+// in text mode, which fails the calling test.
+static std::string from_text_mode(const std::string &text, const std::string &program, bool strict)
 {
     std::string lines;
     for (size_t at = 0; at < text.size(); ++at) {
         if (text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n')
             continue;
-        if (text[at] == '\n' && (at == 0 || text[at - 1] != '\r')) {
+        if (strict && text[at] == '\n' && (at == 0 || text[at - 1] != '\r')) {
             ADD_FAILURE() << program << " wrote a line feed without CR in text mode:\n" << text;
             return text;
         }
         lines += text[at];
     }
     return lines;
+}
+
+std::string from_text_output(const std::string &bytes)
+{
+    return under_wine() ? from_text_mode(bytes, "", false) : bytes;
 }
 
 RunResult run_program(const std::string &program, const std::vector<std::string> &args,
@@ -116,11 +122,15 @@ RunResult run_program(const std::string &program, const std::vector<std::string>
     int wstatus = 0;
     waitpid(pid, &wstatus, 0);
     result.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
-    if (under_wine()) {     // vsldump writes its standard output in binary mode
+#ifdef VOSKAR_TEST_UNDER_WINE     // vsldump writes its standard output in binary mode
+    {
+        bool strict =
+            program == VSDC_PATH || program == VSLTRY_PATH || program == RUNTIME_CLIENT_PATH;
         if (program != VSLDUMP_PATH)
-            result.out = from_text_mode(result.out, program);
-        result.err = from_text_mode(result.err, program);
+            result.out = from_text_mode(result.out, program, strict);
+        result.err = from_text_mode(result.err, program, strict || program == VSLDUMP_PATH);
     }
+#endif
     if (result.err.find("Sanitizer") != std::string::npos ||
         result.err.find("runtime error:") != std::string::npos)
         ADD_FAILURE() << program << " reported:\n" << result.err;

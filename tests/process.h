@@ -22,12 +22,51 @@ RunResult run_program(const std::string &program, const std::vector<std::string>
 // with the CR that Windows puts before every LF taken out again.
 bool under_wine();
 
+// What a program under test wrote to a text-mode stream that was sent to a
+// file: the bytes themselves, or under Wine with each CR LF back to LF.
+std::string from_text_output(const std::string &bytes);
+
 // Skip a case that cannot apply to the Windows programs, saying why.
 #define SKIP_UNDER_WINE(reason)                                                                    \
     do {                                                                                           \
         if (under_wine())                                                                          \
             GTEST_SKIP() << "not under Wine: " << (reason);                                        \
     } while (0)
+
+// A table row that cannot apply under Wine: its name and why.
+struct WineSkip {
+    const char *row;
+    const char *reason;
+};
+
+// Skip the row named row when it is one of the WineSkip rows given.
+#define SKIP_ROW_UNDER_WINE(row_name, ...)                                                         \
+    do {                                                                                           \
+        for (const WineSkip &skip_ : std::vector<WineSkip>{__VA_ARGS__})                           \
+            if (std::string(row_name) == skip_.row)                                                \
+                SKIP_UNDER_WINE(skip_.reason);                                                     \
+    } while (0)
+
+// Why cases cannot apply to the Windows programs under Wine.
+inline const char *const wine_closed_descriptors =
+    "closed POSIX descriptors (Wine gives the program handles of its own; "
+    "all three closed hang it)";
+inline const char *const wine_devices = "a POSIX device path such as /dev/full";
+inline const char *const wine_links = "symbolic links";
+inline const char *const wine_signals = "POSIX signals and file-size limits";
+inline const char *const wine_modes = "POSIX permission bits and the umask";
+inline const char *const wine_memory_limit =
+    "an address-space limit (ulimit -v) that Wine itself outgrows";
+inline const char *const wine_directories =
+    "a directory is no file on Windows: opening it fails, so it is not found";
+inline const char *const wine_case_pairs =
+    "two names that differ only in letter case, which a Windows file system does not hold";
+inline const char *const wine_drives =
+    "the drive is kept on Windows, and C: is Wine's own drive, not the test directory's";
+inline const char *const wine_command_line =
+    "a Windows command line holds at most 32,767 characters";
+inline const char *const wine_high_bytes =
+    "a high byte in an argument from Linux becomes \"?\" in Wine's code-page conversion";
 
 // A fresh empty directory under the system's temporary directory.
 std::string make_temp_dir();

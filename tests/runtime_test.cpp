@@ -53,6 +53,7 @@ class RuntimeCase : public testing::TestWithParam<Case> {};
 TEST_P(RuntimeCase, Run)
 {
     const Case &c = GetParam();
+    SKIP_ROW_UNDER_WINE(c.name, {"Position65537", wine_command_line});
     std::vector<std::string> args = c.def;
     if (c.parses.empty()) {
         args.push_back("--");

@@ -83,6 +83,7 @@ TEST(ToolOptions, VsltryUsageText)
 // the memory message and exits 1: it never dies of it.
 TEST(ToolOptions, OutOfMemoryIsTheMemoryMessage)
 {
+    SKIP_UNDER_WINE(wine_memory_limit);
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the address sanitizer needs more address space than any limit here";
 #elif defined(__has_feature)

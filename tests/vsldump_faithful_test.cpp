@@ -164,6 +164,7 @@ TEST(VsldumpFaithful, LongWarningStaysComment)
 // A library that cannot be read twice (a pipe) gives the same dump.
 TEST(VsldumpFaithful, PipedLibrary)
 {
+    SKIP_UNDER_WINE(wine_devices);      // /dev/stdin
     std::string dir = make_temp_dir();
     write_file(dir + "/LIB.VSD", read_file(std::string(VOSKAR_SOURCE_DIR) + "/examples/TOOLBOX.VSD"));
     ASSERT_EQ(run_program(VSDC_PATH, {"LIB"}, "", dir).status, 0);
@@ -183,6 +184,7 @@ TEST(VsldumpFaithful, PipedLibrary)
 // says so.
 TEST(VsldumpFaithful, MemoryStaysFlat)
 {
+    SKIP_UNDER_WINE(wine_memory_limit);
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the address sanitizer needs more address space than the limit here";
 #elif defined(__has_feature)

@@ -381,6 +381,7 @@ TEST_P(VsltryLibraryName, Opens)
         return made;
     }();
     const LibraryNameCase &c = GetParam();
+    SKIP_ROW_UNDER_WINE(c.name, {"SUB_Directory", wine_directories});
     RunResult r = run_program(VSLTRY_PATH, {c.library, "good", "x"}, "", dir);
     EXPECT_EQ(r.out, c.out);
     EXPECT_EQ(r.status, c.out == GOOD_OUT ? 0 : 1);
@@ -425,6 +426,7 @@ TEST_P(VsltryCaseVariants, Opens)
         return made;
     }();
     const EntryCase &c = GetParam();
+    SKIP_UNDER_WINE(wine_case_pairs);
     RunResult r = run_program(VSLTRY_PATH, {c.library, c.function}, "", dir);
     EXPECT_EQ(r.out, c.out);
     EXPECT_EQ(r.status, 0);
