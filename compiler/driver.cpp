@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <new>
 #include <string>
 
 #include "compiler.h"
@@ -139,30 +140,47 @@ static int completed_status(bool library_kept, bool output_open)
     return 0;
 }
 
-int main(int argc, char **argv)
+// The run after the command line: names, files, lines, the exit status.
+// Everything a run allocates may find no memory: that is a fatal message
+// too, and the library is left as any fatal end leaves it.
+static int run_compiler(CompileRun &run, LibraryFile &library, FILE *&source, bool output_open)
 {
-    bool output_open = open_standard_descriptors();
-    parse_compiler_command(argc, argv);
-    auto run = std::make_unique<CompileRun>();
     if (compiler_verbose.status == ST_GIVEN)
-        run->listing = stdout;
-
+        run.listing = stdout;
     std::string base;
     std::string source_text = source_name(compiler_file.value, base);
-    FILE *source = open_source(*run, source_text);
+    source = open_source(run, source_text);
     if (source == nullptr)
         vsk_fatal_exit();
-    LibraryFile library;                        // none with /NOOUTPUT: check only
     if (compiler_output.status != ST_NEGATED &&
-        !open_library(*run, library, source, library_name(base))) {
+        !open_library(run, library, source, library_name(base))) {
         std::fclose(source);
         vsk_fatal_exit();
     }
-
-    bool completed = compile_file(*run, source, source_text);
+    bool completed = compile_file(run, source, source_text);
     std::fclose(source);
+    source = nullptr;
     bool library_kept = library.file == nullptr || close_library(library);
     if (!completed)
         vsk_fatal_exit();
     return completed_status(library_kept, output_open);
+}
+
+int main(int argc, char **argv)
+{
+    bool output_open = open_standard_descriptors();
+    parse_compiler_command(argc, argv);
+    static CompileRun run;                      // lives as long as the process
+    LibraryFile library;
+    FILE *source = nullptr;
+    try {
+        return run_compiler(run, library, source, output_open);
+    } catch (const std::bad_alloc &) {
+        report(run, DIAG_FATAL, MSG_NO_MEMORY, run.line);
+        if (source != nullptr)
+            std::fclose(source);
+        if (library.file != nullptr)
+            close_library(library);
+        vsk_fatal_exit();
+    }
 }
