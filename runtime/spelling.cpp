@@ -176,5 +176,15 @@ bool voskar::analyse_spellings(const CommandDef *command, SwitchSpelling *spelli
         spell(entries, count, i, shared, &spellings[entries[i].index]);
     }
     std::free(entries);
+    // An empty typed name matches every switch, so a lone switch that takes
+    // a value is reached by "/=value" when no beginning of its name is.
+    SwitchSpelling *lone = &spellings[0];
+    voskar::SwitchToken empty;
+    ParamDef *match;
+    if (count == 1 && (lone->kind == SPELL_EMPTY || lone->kind == SPELL_SEPARATOR) &&
+        (lone->record->flags & PF_VALUE) != VALUE_NONE && read_switch_token("=", 1, &empty) &&
+        match_switch(command, empty.typed, empty.typed_length, &match) == MATCH_ONE &&
+        match == lone->record)
+        lone->kind = SPELL_EMPTY_TYPED;
     return true;
 }

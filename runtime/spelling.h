@@ -17,7 +17,9 @@ enum SpellingKind {
     SPELL_AMBIGUOUS,    /* every beginning of its name begins another switch's */
     SPELL_SEPARATOR,    /* a "/" or "=" comes before its name becomes unambiguous */
     SPELL_NO_ALONE,     /* it is named NO, and a typed NO alone is ?VSK15 */
-    SPELL_NEGATION      /* its name begins with NO: a longer typed name is a negation */
+    SPELL_NEGATION,     /* its name begins with NO: a longer typed name is a negation */
+    SPELL_EMPTY_TYPED   /* the lone switch, which takes a value, selected by "/=value"
+                           alone (an empty typed name matches every switch) */
 };
 
 /* The spellings of one switch record. Typed names are beginnings of the

@@ -11,7 +11,8 @@
 // "/[NO]OU[TPUT]"), "=value" or "[=value]" after the plain form, the whole
 // name in parentheses where the spellings stop short of it ("/N (NOISE)"),
 // its NO form after " | " where that is spelled otherwise ("/NON[OISE]"),
-// "(only as a negation)" or, written whole, "(never selected)".
+// "(only as a negation)" or, written whole, "(never selected)"; a lone
+// switch reached by its value alone is "/=value (NAME)".
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -85,6 +86,10 @@ static void put_switch(Text *t, const SwitchSpelling *s)
         if (together || s->negated_longest == 0)
             return;
         put(t, " | ");
+    } else if (s->kind == voskar::SPELL_EMPTY_TYPED) {
+        put(t, "/=value");                      // the lone switch, by its value alone
+        put_whole_name(t, name, length, 0);
+        return;
     } else if (s->negated_longest == 0) {
         put(t, "/");
         put(t, name, length);

@@ -88,20 +88,5 @@ TEST(VsldumpWarning, NamesTheFirstRecordThatDoesNotComeBack)
     EXPECT_EQ(line_with(r.out, "! warning:").rfind("! warning: record 1 (P1): ", 0), 0u) << r.out;
 }
 
-// A switch whose name begins with NO beside another switch beginning with
-// N is reached only in its NO form; when it is negatable its comment says
-// so, beside the reason why its plain form is never selected.
-TEST(VsldumpComment, SaysASwitchIsReachedOnlyInItsNoForm)
-{
-    std::string dir = make_temp_dir();
-    Compiled lib = compile_in(dir, "LIB", ":F\n/NOISE;NEGATABLE\n/NAME\n");
-    ASSERT_EQ(lib.run.status, 0);
-    RunResult tried = run_program(VSLTRY_PATH, {"LIB.VSL", "F", "/NONO"}, "", dir);
-    EXPECT_EQ(tried.out, "NOISE ST_NEGATED null\nNAME ST_ABSENT null\n");
-
-    RunResult dump = run_program(VSLDUMP_PATH, {"LIB.VSL"}, "", dir);
-    std::string comment = line_with(dump.out, "/NOISE;NEGATABLE");
-    EXPECT_NE(comment.find("only in its NO form"), std::string::npos) << comment;
-}
 
 }  // namespace

@@ -172,6 +172,13 @@ std::string check_against_parser(Definition &d, const std::string &text)
         std::string item = line.substr(0, line.find("  "));
         if (lines[0].find(" " + item) == std::string::npos)
             faults += name + ": the first line lacks " + item + "\n";
+        if (item.compare(0, 7, "/=value") == 0) {    // the lone switch, by its value alone
+            if (item != "/=value" + (name.empty() ? std::string() : " (" + name + ")"))
+                faults += name + ": written " + item + "\n";
+            if (!selects_plain(d, record, ""))
+                faults += name + ": /=v does not select it\n";
+            continue;
+        }
         bool plain_offered = false, negation_offered = false;
         for (size_t at = 0, end; at <= item.size(); at = end + 3) {
             end = item.find(" | ", at);

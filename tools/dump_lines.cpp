@@ -114,6 +114,7 @@ static void add_never_selected(std::string &text, const voskar::SwitchSpelling &
         return;
     case voskar::SPELL_NEGATION:
     case voskar::SPELL_SELECTED:
+    case voskar::SPELL_EMPTY_TYPED:
         break;
     }
     text += "a typed ";
@@ -131,6 +132,8 @@ static void switch_comment(const voskar::SwitchSpelling &s, std::string &text)
         text += "/";
         text += name.substr(0, s.shortest);
         text += " selects it";
+    } else if (s.kind == voskar::SPELL_EMPTY_TYPED) {
+        text += "/=value selects it";           // the lone switch, by its value alone
     } else {
         text += "never selected: ";
         add_never_selected(text, s, name);

@@ -65,23 +65,31 @@ static std::string text_difference(const char *what, const char *had, const char
            shown(after) + "\"";
 }
 
+// Where a block first fails to come back: 0 for the function's own fields,
+// 1 + i for record i; and why.
+struct Difference {
+    size_t position;
+    std::string why;
+};
+
 // The first record whose bytes differ, and why; the function's own fields
 // first. got holds whole blocks as the compiler wrote them.
-static std::string byte_difference(const voskar::LibraryBlock &block, const std::string &had,
-                                   const std::string &got)
+static Difference byte_difference(const voskar::LibraryBlock &block, const std::string &had,
+                                  const std::string &got)
 {
     if (got.size() < VSL_BLOCK_HEAD)
-        return "the function compiles back to no block";
+        return {0, "the function compiles back to no block"};
     if (std::memcmp(got.data(), block.name, VSL_NAME_SIZE) != 0)
-        return "the function's name compiles back as " +
-               shown(text_field(got.data(), VSL_NAME_SIZE)) +
-               (text_field(got.data(), VSL_NAME_SIZE) == text_field(block.name, VSL_NAME_SIZE)
-                    ? " (bytes after its end are lost)"
-                    : "");
+        return {0, "the function's name compiles back as " +
+                       shown(text_field(got.data(), VSL_NAME_SIZE)) +
+                       (text_field(got.data(), VSL_NAME_SIZE) ==
+                                text_field(block.name, VSL_NAME_SIZE)
+                            ? " (bytes after its end are lost)"
+                            : "")};
     for (uint32_t i = 0; i < block.count; ++i) {
         size_t at = VSL_BLOCK_HEAD + i * VSL_RECORD_SIZE;
         if (got.size() < at + VSL_RECORD_SIZE)
-            return record_label(block, i) + ": no record compiles back for it";
+            return {i + 1, record_label(block, i) + ": no record compiles back for it"};
         if (got.compare(at, VSL_RECORD_SIZE, had, at, VSL_RECORD_SIZE) == 0)
             continue;
         LibraryRecord back;
@@ -104,9 +112,9 @@ static std::string byte_difference(const voskar::LibraryBlock &block, const std:
             why = text_difference("default text", r.default_text, back.default_text,
                                   sizeof r.default_text);
         }
-        return record_label(block, i) + ": " + why;
+        return {i + 1, record_label(block, i) + ": " + why};
     }
-    return "the function compiles back with more records";
+    return {block.count + 1u, "the function compiles back with more records"};
 }
 
 // The printed line in which source line number `line` of the silent
@@ -128,14 +136,26 @@ static size_t printed_line_of(const FunctionText &function, long line)
     return printed;
 }
 
-// Which line a diagnostic belongs to, as the record it prints.
+// Which line a diagnostic belongs to, as the record it prints, and that
+// record's position (0: the header; a comment line: the record it comes
+// before).
 static std::string line_label(const voskar::LibraryBlock &block, const FunctionText &function,
-                              size_t printed)
+                              size_t printed, size_t *position)
 {
     for (size_t i = 0; i < function.record_at.size(); ++i)
-        if (function.record_at[i] == printed)
-            return record_label(block, i);
-    return printed == 0 ? "the function's header" : "a comment line";
+        if (function.record_at[i] >= printed) {
+            *position = i + 1;
+            if (function.record_at[i] == printed)
+                return record_label(block, i);
+            break;
+        }
+    if (printed == 0) {
+        *position = 0;
+        return "the function's header";
+    }
+    if (*position == 0)
+        *position = function.record_at.size() + 1;
+    return "a comment line";
 }
 
 // A diagnostic without its line end and line number, which count the
@@ -167,12 +187,21 @@ std::string unfaithful(const voskar::LibraryBlock &block, const FunctionText &fu
 {
     CompileResult result = compile_source(function.text, WITHOUT_SIGNATURE);
     std::string had = file_bytes(block), why;
+    bool differs = result.library != had;
+    Difference bytes = differs ? byte_difference(block, had, result.library) : Difference{};
     if (result.any_message) {
-        std::string message = without_line_number(result.first_message);
-        why = line_label(block, function, printed_line_of(function, result.first_line)) +
-              ": its line gives \"" + shown(message) + "\"";
-    } else if (result.library != had) {
-        why = byte_difference(block, had, result.library);
+        // The first record that fails to come back is named: one before the
+        // line with the diagnostic may already have lost its bytes.
+        size_t position = 0;
+        std::string label =
+            line_label(block, function, printed_line_of(function, result.first_line), &position);
+        if (differs && result.library.size() >= VSL_BLOCK_HEAD && bytes.position < position)
+            why = bytes.why;
+        else
+            why = label + ": its line gives \"" +
+                  shown(without_line_number(result.first_message)) + "\"";
+    } else if (differs) {
+        why = bytes.why;
     } else {
         return {};
     }
