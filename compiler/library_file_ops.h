@@ -9,7 +9,8 @@
 
 // Open every closed one of descriptors 0, 1 and 2 on the null device, so no
 // file opened later takes a standard stream's place. Returns false when
-// standard output was closed.
+// standard output was closed. (On Windows it also leaves standard error
+// unbuffered, so the sign-on comes ahead of standard output.)
 bool open_standard_descriptors();
 
 // Whether path names the file open as source (the same file on the host).
