@@ -35,6 +35,7 @@ std::vector<std::string> entries_of(const std::string &dir)
 // line reader's window, the names) no longer fit.
 TEST(CompilerReviewMemory, TooLittleMemoryIsAMessageAndStatus1)
 {
+    SKIP_UNDER_WINE(wine_memory_limit);
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the address sanitizer needs more address space than these limits";
 #elif defined(__has_feature)

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -49,8 +50,9 @@ std::string from_text_output(const std::string &bytes)
     return under_wine() ? from_text_mode(bytes, "", false) : bytes;
 }
 
-RunResult run_program(const std::string &program, const std::vector<std::string> &args,
-                      const std::string &input, const std::string &cwd)
+// One run of program: its outputs as they came and its status.
+static RunResult run_once(const std::string &program, const std::vector<std::string> &args,
+                          const std::string &input, const std::string &cwd)
 {
     int in[2], out[2], err[2];
     if (pipe(in) != 0 || pipe(out) != 0 || pipe(err) != 0)
@@ -122,14 +124,29 @@ RunResult run_program(const std::string &program, const std::vector<std::string>
     int wstatus = 0;
     waitpid(pid, &wstatus, 0);
     result.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
-#ifdef VOSKAR_TEST_UNDER_WINE     // vsldump writes its standard output in binary mode
-    {
-        bool strict =
-            program == VSDC_PATH || program == VSLTRY_PATH || program == RUNTIME_CLIENT_PATH;
-        if (program != VSLDUMP_PATH)
-            result.out = from_text_mode(result.out, program, strict);
-        result.err = from_text_mode(result.err, program, strict || program == VSLDUMP_PATH);
+    return result;
+}
+
+RunResult run_program(const std::string &program, const std::vector<std::string> &args,
+                      const std::string &input, const std::string &cwd)
+{
+    RunResult result = run_once(program, args, input, cwd);
+#ifdef VOSKAR_TEST_UNDER_WINE
+    bool strict = program == VSDC_PATH || program == VSLTRY_PATH || program == RUNTIME_CLIENT_PATH;
+    // Now and then, on a loaded machine, Wine fails to start a program: the
+    // run ends with status 1 and nothing written, which none of the programs
+    // ever does when it runs (vsdc's sign-on comes first). Such a run, which
+    // has done nothing, is made again.
+    for (int attempt = 1; attempt < 3 && (strict || program == VSLDUMP_PATH) &&
+                          result.status == 1 && result.out.empty() && result.err.empty();
+         ++attempt) {
+        std::fprintf(stderr, "note: Wine did not start %s; running it again\n", program.c_str());
+        result = run_once(program, args, input, cwd);
     }
+    // vsldump writes its standard output in binary mode.
+    if (program != VSLDUMP_PATH)
+        result.out = from_text_mode(result.out, program, strict);
+    result.err = from_text_mode(result.err, program, strict || program == VSLDUMP_PATH);
 #endif
     if (result.err.find("Sanitizer") != std::string::npos ||
         result.err.find("runtime error:") != std::string::npos)
