@@ -23,7 +23,7 @@ size_t heap_in_use()
 bool heap_is_measured()
 {
     size_t before = heap_in_use();
-    void *block = std::malloc(1 << 20);
+    void *volatile block = std::malloc(1 << 20);  // volatile: not optimized away
     bool seen = heap_in_use() >= before + (1 << 20);
     std::free(block);
     return seen;
