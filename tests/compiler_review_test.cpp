@@ -36,13 +36,7 @@ std::vector<std::string> entries_of(const std::string &dir)
 TEST(CompilerReviewMemory, TooLittleMemoryIsAMessageAndStatus1)
 {
     SKIP_UNDER_WINE(wine_memory_limit);
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "the address sanitizer needs more address space than these limits";
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-    GTEST_SKIP() << "the address sanitizer needs more address space than these limits";
-#endif
-#endif
+    SKIP_UNDER_ADDRESS_SANITIZER();
     const std::string dir = make_temp_dir();
     const std::string old_library = "earlier library\n";
     write_file(dir + "/DEMO.VSD", ":DEMO\n$P1;REQUIRED;PROMPT=\"Filename\"\n/VERBOSE;NEGATABLE\n");

@@ -395,13 +395,7 @@ TEST(HostileTruncation, EveryCutOfALibrary)
 TEST(HostileMemory, ToolsPrintTheMemoryMessage)
 {
     SKIP_UNDER_WINE(wine_memory_limit);
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "the address sanitizer needs more address space than these limits";
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-    GTEST_SKIP() << "the address sanitizer needs more address space than these limits";
-#endif
-#endif
+    SKIP_UNDER_ADDRESS_SANITIZER();
     const std::string memory = "?VSK06: Insufficient memory to process command line parameters\n";
     const std::string switch_memory = "?VSK13: Insufficient memory to process switch options\n";
     Directory directory;

@@ -68,6 +68,22 @@ inline const char *const wine_command_line =
 inline const char *const wine_high_bytes =
     "a high byte in an argument from Linux becomes \"?\" in Wine's code-page conversion";
 
+// Whether the tests run under AddressSanitizer, which needs more address
+// space than the memory limits of the out-of-memory cases allow.
+#if defined(__SANITIZE_ADDRESS__)
+#define VOSKAR_TEST_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VOSKAR_TEST_ASAN 1
+#endif
+#endif
+#ifdef VOSKAR_TEST_ASAN
+#define SKIP_UNDER_ADDRESS_SANITIZER()                                                             \
+    GTEST_SKIP() << "the address sanitizer needs more address space than these limits"
+#else
+#define SKIP_UNDER_ADDRESS_SANITIZER() static_cast<void>(0)
+#endif
+
 // A fresh empty directory under the system's temporary directory.
 std::string make_temp_dir();
 

@@ -84,13 +84,7 @@ TEST(ToolOptions, VsltryUsageText)
 TEST(ToolOptions, OutOfMemoryIsTheMemoryMessage)
 {
     SKIP_UNDER_WINE(wine_memory_limit);
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "the address sanitizer needs more address space than any limit here";
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-    GTEST_SKIP() << "the address sanitizer needs more address space than any limit here";
-#endif
-#endif
+    SKIP_UNDER_ADDRESS_SANITIZER();
     std::string dir = compiled(":T\n$P1\n/V\n");
     std::vector<std::string> args = {"-c", "ulimit -v \"$0\" && exec \"$@\"", "", VSLTRY_PATH,
                                      "LIB.VSL", "T"};

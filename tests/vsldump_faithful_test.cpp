@@ -185,13 +185,7 @@ TEST(VsldumpFaithful, PipedLibrary)
 TEST(VsldumpFaithful, MemoryStaysFlat)
 {
     SKIP_UNDER_WINE(wine_memory_limit);
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "the address sanitizer needs more address space than the limit here";
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-    GTEST_SKIP() << "the address sanitizer needs more address space than the limit here";
-#endif
-#endif
+    SKIP_UNDER_ADDRESS_SANITIZER();
     std::string dir = make_temp_dir();
     std::string source;
     for (int f = 0; f < 2000; ++f) {
