@@ -35,12 +35,13 @@ std::string describe(const CommandDef &command)
     return text;
 }
 
-Loaded load_from_file(const std::string &path, const char *function)
+// What one load gave: its code, message and records, then released.
+template <typename Load> Loaded loaded_by(Load load)
 {
     Loaded l;
     CommandDef command = {0, nullptr};
     VskError error = {0, nullptr};
-    l.code = vsk_load(path.c_str(), function, &command, &error);
+    l.code = load(&command, &error);
     l.message = error.message ? error.message : "";
     l.records = describe(command);
     l.count = command.count;
@@ -49,18 +50,18 @@ Loaded load_from_file(const std::string &path, const char *function)
     return l;
 }
 
+Loaded load_from_file(const std::string &path, const char *function)
+{
+    return loaded_by([&](CommandDef *command, VskError *error) {
+        return vsk_load(path.c_str(), function, command, error);
+    });
+}
+
 Loaded load_from_memory(const std::string &bytes, const std::string &name, const char *function)
 {
-    Loaded l;
-    CommandDef command = {0, nullptr};
-    VskError error = {0, nullptr};
-    l.code = vsk_load_memory(bytes.data(), bytes.size(), name.c_str(), function, &command, &error);
-    l.message = error.message ? error.message : "";
-    l.records = describe(command);
-    l.count = command.count;
-    vsk_error_free(&error);
-    vsk_release(&command);
-    return l;
+    return loaded_by([&](CommandDef *command, VskError *error) {
+        return vsk_load_memory(bytes.data(), bytes.size(), name.c_str(), function, command, error);
+    });
 }
 
 // A library larger than the loader's 64 KiB file window: six blocks of 100
