@@ -3,7 +3,14 @@
 #ifndef VOSKAR_COMPILER_MESSAGES_H
 #define VOSKAR_COMPILER_MESSAGES_H
 
-#define SIGN_ON "vsdc 1.1, the VOSKAR definition compiler. Copyright (c) 2026 the VOSKAR project.\n"
+#include <voskar/params.h>     // the version of the sign-on
+
+
+#define VOSKAR_TEXT_(x) #x
+#define VOSKAR_TEXT(x) VOSKAR_TEXT_(x)
+#define SIGN_ON                                                                                    \
+    "vsdc " VOSKAR_TEXT(VOSKAR_VERSION_MAJOR) "." VOSKAR_TEXT(VOSKAR_VERSION_MINOR)                \
+    ", the VOSKAR definition compiler. Copyright (c) 2026 the VOSKAR project.\n"
 #define RIGHTS_NOTICE "Copyright (c) 2026 the VOSKAR project"
 
 // driver
