@@ -130,21 +130,30 @@ QUIET=0:(none)"
 [ "$out" = "$expected" ] || { echo "C++-only client printed:"; echo "$out"; exit 1; }
 
 # Anything vsdc reports fails the build and is shown, a counted error as
-# well as a fatal one; the next build fails again.
+# well as a fatal one; the next build fails again. Each diagnostic is also
+# shown as compilers write theirs, with the source's path and the line the
+# message names (FILE|LINE|MESSAGE, LINE empty where the message names none).
+broken=$source/tests/install/broken
 for step in compile embed; do
-  for case in 'COUNTED.VSD:?Syntax error at [VALUE=1], line 3' \
-              'FATAL.VSD:?REQUIRED keyword applies to switches with values, line 3'; do
-    file=${case%%:*} message=${case#*:}
+  for case in 'COUNTED.VSD|3|?Syntax error at [VALUE=1], line 3' \
+              'FATAL.VSD|3|?REQUIRED keyword applies to switches with values, line 3' \
+              "LOOSE.VSD||?':(END)' out of function body...ignored" \
+              'LOOSE.VSD|2|?Parameter definition outside function body at line 2'; do
+    file=${case%%|*} message=${case#*|*|} line=${case#*|}
+    line=${line%%|*}
+    located="$broken/$file:${line:+$line:} error: $message"
     bin=$work/broken-$step-$file
-    configure "$source/tests/install/broken" "$bin" -DSTEP=$step -DSOURCE=$file
+    [ -d "$bin" ] || configure "$broken" "$bin" -DSTEP=$step -DSOURCE=$file
     for attempt in first second; do
       if log=$(cmake --build "$bin" 2>&1); then
         echo "$step $file: the $attempt build passed:"; echo "$log"; exit 1
       fi
-      case $log in
-        *"$message"*) ;;
-        *) echo "$step $file: the $attempt build log does not show '$message':"; echo "$log"; exit 1 ;;
-      esac
+      for shown in "$message" "$located"; do
+        case $log in
+          *"$shown"*) ;;
+          *) echo "$step $file: the $attempt build log does not show '$shown':"; echo "$log"; exit 1 ;;
+        esac
+      done
     done
   done
 done
