@@ -19,7 +19,7 @@ done
 # Every call and type of the C API has a man page (or a link to one) that
 # man finds in the installed tree: the names below, and every name the
 # public header exports.
-api_names="parse_command_line load_function current_command CommandDef ParamDef
+api_names="parse_command_line load_function current_command CommandDef ParamDef LibraryRecord
   ParamFlags ParamStatus VskError VskPrompter VskCode vsk_parse vsk_load
   vsk_load_memory vsk_release vsk_find vsk_is_on vsk_value vsk_error_free
   vsk_no_prompts vsk_defer_prompts vsk_format_usage vsk_host_path vsk_host_fopen
