@@ -52,9 +52,9 @@ typedef struct LoadHeader {
 } LoadHeader;
 
 #if defined(__BCC__) || defined(__MSDOS__)
-enum { BUCKETS = 16 };
+enum { BUCKETS = 16, LINE = 1 };        /* one thread, and a small data segment */
 #else
-enum { BUCKETS = 256 };
+enum { BUCKETS = 256, LINE = 128 };
 #endif
 
 /* A bucket of entries and its lock, on a cache line of its own so that
@@ -70,7 +70,7 @@ typedef struct Bucket {
 
 typedef union PaddedBucket {
     Bucket bucket;
-    char line[128];
+    char line[LINE];
 } PaddedBucket;
 
 static PaddedBucket buckets[BUCKETS];
