@@ -11,19 +11,22 @@ socket=voskar-typed-$$
 tmux_() { tmux -L "$socket" -f /dev/null "$@"; }
 trap 'tmux_ kill-server >/dev/null 2>&1 || true' EXIT
 
-ready='READY> '
+# The prompt; typed in two pieces, so that only the prompt shows it whole
+# (capture-pane drops the blank that ends it).
+ready='READY>'
+prompt="'REA''DY> '"
 case $shell in
   bash)
     start="bash --norc --noprofile -i"
-    setup=". /usr/share/bash-completion/bash_completion; . '$script'; PS1='$ready'" ;;
+    setup=". /usr/share/bash-completion/bash_completion; . '$script'; PS1=$prompt" ;;
   zsh)
     mkdir -p "$dir/.zfunctions"
     cp "$script" "$dir/.zfunctions/"
     start="zsh -f -i"
-    setup="bindkey -e; fpath=('$dir/.zfunctions' \$fpath); autoload -Uz compinit; compinit -u -D; PS1='$ready'" ;;
+    setup="bindkey -e; fpath=('$dir/.zfunctions' \$fpath); autoload -Uz compinit; compinit -u -D; PS1=$prompt" ;;
   fish)
     start="fish --no-config -i"
-    setup="set -g fish_greeting ''; source '$script'; function fish_prompt; echo -n '$ready'; end" ;;
+    setup="set -g fish_greeting ''; source '$script'; function fish_prompt; echo -n $prompt; end" ;;
   *) echo "unknown shell $shell"; exit 2 ;;
 esac
 

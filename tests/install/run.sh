@@ -16,7 +16,8 @@ for f in bin/vsdc bin/vsltry bin/vsldump include/voskar/params.h include/voskar/
          share/man/man1/vsdc.1 share/man/man1/vsltry.1 share/man/man1/vsldump.1 share/man/man3/voskar.3; do
   test -f "$prefix/$f" || { echo "not installed: $f"; exit 1; }
 done
-for f in voskarConfig.cmake voskarCompile.cmake voskarRunVsdc.cmake voskarEmbedLibrary.cmake; do
+for f in voskarConfig.cmake voskarCompile.cmake voskarRunVsdc.cmake voskarEmbedLibrary.cmake \
+         voskarCompletion.cmake voskarRunVsltry.cmake; do
   ls "$prefix"/lib*/cmake/voskar/$f >/dev/null 2>&1 || { echo "not installed: $f"; exit 1; }
 done
 
@@ -52,6 +53,23 @@ QUIET=0:(none)"
 [ "$out" = "$expected" ] || { echo "C++ header client printed:"; echo "$out"; exit 1; }
 out=$("$work/consumer/app_hpp" hello /x) && { echo "C++ header client accepted /x"; exit 1; }
 [ "$out" = "?VSK08: Illegal switch, 'x' (8)" ] || { echo "C++ header client printed: $out"; exit 1; }
+
+# voskar_add_completion installs each script where its shell looks, for
+# the shells asked for, written for the program.
+cmake --install "$work/consumer" --prefix "$work/consumer-prefix" >/dev/null
+for f in share/bash-completion/completions/app share/zsh/site-functions/_app \
+         share/fish/vendor_completions.d/app.fish share/zsh/site-functions/_app_hpp; do
+  test -f "$work/consumer-prefix/$f" || { echo "completion not installed: $f"; exit 1; }
+done
+for f in share/bash-completion/completions/app_hpp share/fish/vendor_completions.d/app_hpp.fish; do
+  if test -f "$work/consumer-prefix/$f"; then echo "completion installed for a shell not asked for: $f"; exit 1; fi
+done
+grep -q "^complete -F _voskar_app 'app'\$" "$work/consumer-prefix/share/bash-completion/completions/app" \
+  || { echo "the bash completion of app does not complete app"; exit 1; }
+[ "$(head -n 1 "$work/consumer-prefix/share/zsh/site-functions/_app_hpp")" = "#compdef app_hpp" ] \
+  || { echo "the zsh completion of app_hpp does not complete app_hpp"; exit 1; }
+grep -q "'/COUNT='" "$work/consumer-prefix/share/fish/vendor_completions.d/app.fish" \
+  || { echo "the fish completion of app lacks /COUNT="; exit 1; }
 
 # The example client project embeds its definitions: the program, copied
 # alone to an empty directory, parses against them and opens the file named
