@@ -6,7 +6,7 @@
 
 #include "completion.h"
 #include "completion_scripts.h"
-#include "spelling_c.h"
+#include "spelling.h"
 
 /* How a candidate is quoted inside the script's list of them. */
 enum Quoting { QUOTE_SH, QUOTE_FISH };
@@ -63,15 +63,15 @@ static void put_plain(FILE *out, enum Quoting quoting, const ParamDef *record, s
 /* Every candidate, each after a blank: for each switch that can be
  * selected its longest spelling that does, and the longest NO spelling of
  * one that can be negated. */
-static void put_candidates(FILE *out, enum Quoting quoting, const VskiSpelling *spellings,
+static void put_candidates(FILE *out, enum Quoting quoting, const SwitchSpelling *spellings,
                            size_t count)
 {
     size_t i;
     for (i = 0; i < count; ++i) {
-        const VskiSpelling *s = &spellings[i];
-        if (s->kind == VSKI_SPELL_SELECTED)
+        const SwitchSpelling *s = &spellings[i];
+        if (s->kind == SPELL_SELECTED)
             put_plain(out, quoting, s->record, s->plain_longest);
-        else if (s->kind == VSKI_SPELL_EMPTY_TYPED)
+        else if (s->kind == SPELL_EMPTY_TYPED)
             put_plain(out, quoting, s->record, 0);      /* the lone switch, by "/=" alone */
         if (s->negated_longest > 0)
             put_candidate(out, quoting, 1, s->record->name, s->negated_longest, 0);
@@ -122,7 +122,7 @@ static enum Field field_at(const char *text)
 struct Values {
     enum Quoting quoting;
     const CommandDef *command;
-    const VskiSpelling *spellings;  /* of the command's switches, in list order */
+    const SwitchSpelling *spellings;  /* of the command's switches, in list order */
     size_t count;
     const char *function;
     const char *program;
@@ -189,10 +189,10 @@ int write_completion(FILE *out, enum CompletionShell shell, const CommandDef *co
                      const char *function, const char *program)
 {
     struct Values v;
-    VskiSpelling *spellings = NULL;
+    SwitchSpelling *spellings = NULL;
     size_t count = vski_count_switches(command);
     if (count > 0) {
-        spellings = (VskiSpelling *)malloc(count * sizeof *spellings);
+        spellings = (SwitchSpelling *)malloc(count * sizeof *spellings);
         if (spellings == NULL || !vski_analyse_spellings(command, spellings)) {
             free(spellings);
             return -1;
