@@ -260,6 +260,8 @@ std::vector<FileCase> file_cases()
             {"", "fish", "app sub\\\\f", {"sub\\file.txt", "sub\\fun.c"}},
             {"", "fish", "app 'sub\\f", {"sub\\file.txt", "sub\\fun.c"}},
             {"", "fish", "app sub\\\\d", {"sub\\dir\\"}},
+            // A lone directory comes with what it holds, so that no blank follows it.
+            {"", "fish", "app sp", {"sp ace\\", "sp ace\\x.txt"}},
             {"", "fish", "app 'sp ace\\x", {"sp ace\\x.txt"}},
             {"", "fish", "app /OUTPUT=", {"/OUTPUT=sp ace\\", "/OUTPUT=sub\\", "/OUTPUT=top.txt"}},
             {"", "fish", "app /ou=sub\\\\f", {"/ou=sub\\file.txt", "/ou=sub\\fun.c"}},
