@@ -26,7 +26,8 @@ const std::string drivers = VOSKAR_SOURCE_DIR "/tests/completion/";
 // The functions the scripts are generated from: OUTPUT and OUTLINE begin
 // alike, LIST can never be selected (every beginning of it begins LISTALL),
 // NOISE is reached as /N and negated as /NONOISE; in NONAMED, NOISE is
-// reached only in its NO form and NOTIFY never; BARE has no parameters.
+// reached only in its NO form and NOTIFY never; BARE has no parameters;
+// LONE (made by hand below) one switch reached by "/=value" alone.
 const char *const definitions = ":APP\n"
                                 "$P1;REQUIRED;PROMPT=\"File\"\n"
                                 "$P2\n"
@@ -95,13 +96,17 @@ const Fixture &fixture()
         Fixture made{make_temp_dir(), make_temp_dir()};
         Compiled c = compile_in(made.defs, "LIB", definitions);
         EXPECT_EQ(c.run.status, 0) << c.run.out;
-        for (const char *function : {"APP", "NONAMED", "BARE"}) {
+        // No source gives LONE: its one switch, named "=X" and taking a
+        // value, is reached only by "/=value".
+        write_file(made.defs + "/LONE.VSL", library_file({block("LONE", {record(0x12, "=X")})}));
+        for (const char *function : {"APP", "NONAMED", "BARE", "LONE"}) {
             std::string program = function;
             for (char &ch : program)
                 ch = static_cast<char>(ch - 'A' + 'a');
             for (const char *shell : {"bash", "zsh", "fish"}) {
+                std::string library = program == "lone" ? "/LONE.VSL" : "/LIB.VSL";
                 RunResult r = run_program(VSLTRY_PATH,
-                                          {"--completion", shell, made.defs + "/LIB.VSL", function});
+                                          {"--completion", shell, made.defs + library, function});
                 EXPECT_EQ(r.status, 0) << r.out;
                 std::string dir = made.defs + "/" + shell;
                 mkdir(dir.c_str(), 0777);
@@ -125,18 +130,17 @@ std::vector<std::string> offered(const std::string &shell, const std::string &li
     const Fixture &f = fixture();
     std::string program = line.substr(0, line.find(' '));
     std::string dir = f.defs + "/" + shell;
-    RunResult r;
+    // A shell that waits for ever fails the case instead of the run.
+    std::vector<std::string> command = {"120", "env", "HOME=" + f.defs};
     if (shell == "bash")
-        r = run_program(on_path("bash"), {"--norc", "--noprofile",
-                                          drivers + "complete.bash", dir + "/" + program, line},
-                        "", f.files);
+        command.insert(command.end(), {on_path("bash"), "--norc", "--noprofile",
+                                       drivers + "complete.bash", dir + "/" + program, line});
     else if (shell == "zsh")
-        r = run_program(on_path("zsh"), {"-f", drivers + "complete.zsh", dir, line}, "",
-                        f.files);
+        command.insert(command.end(), {on_path("zsh"), "-f", drivers + "complete.zsh", dir, line});
     else
-        r = run_program(on_path("env"), {"HOME=" + f.defs, on_path("fish"), "--no-config",
-                                         drivers + "complete.fish", dir + "/" + program, line},
-                        "", f.files);
+        command.insert(command.end(), {on_path("fish"), "--no-config", drivers + "complete.fish",
+                                       dir + "/" + program, line});
+    RunResult r = run_program(on_path("timeout"), command, "", f.files);
     EXPECT_EQ(r.status, 0) << r.out << r.err;
     return sorted_lines(r.out);
 }
@@ -199,6 +203,7 @@ std::vector<ShellSwitchCase> switch_cases()
                                                               "/NONOISE"}},
         {"NO named switch never selected", "nonamed /NOT", {}},
         {"function without parameters", "bare /", {"/ZED"}},
+        {"lone switch reached by its value alone", "lone /", {"/="}},
     };
     std::vector<ShellSwitchCase> cases;
     for (const char *shell : {"bash", "zsh", "fish"})
@@ -332,8 +337,8 @@ TEST_P(CompletionTyped, TabCompletesWhatTheProgramReceives)
 
     const char *path = std::getenv("PATH");
     RunResult r = run_program(
-        on_path("env"),
-        {"PATH=" + work + "/bin:" + (path != nullptr ? path : "/usr/bin:/bin"), "sh",
+        on_path("timeout"),
+        {"300", "env", "PATH=" + work + "/bin:" + (path != nullptr ? path : "/usr/bin:/bin"), "sh",
          drivers + "typed.sh", shell, work, script_file, "OUTPUT ST_GIVEN_VALUE", "prog /ou",
          "<Tab>", "sub\\\\f", "<Tab>", "'sub\\f", "<Tab>", "<Enter>"},
         "", work);

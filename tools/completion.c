@@ -71,8 +71,8 @@ static void put_candidates(FILE *out, enum Quoting quoting, const SwitchSpelling
         const SwitchSpelling *s = &spellings[i];
         if (s->kind == SPELL_SELECTED)
             put_plain(out, quoting, s->record, s->plain_longest);
-        else if (s->kind == SPELL_EMPTY_TYPED)
-            put_plain(out, quoting, s->record, 0);      /* the lone switch, by "/=" alone */
+        else if (s->kind == SPELL_EMPTY_TYPED)         /* the lone switch, by "/=" alone */
+            put_candidate(out, quoting, 0, s->record->name, 0, 1);
         if (s->negated_longest > 0)
             put_candidate(out, quoting, 1, s->record->name, s->negated_longest, 0);
     }

@@ -8,6 +8,7 @@ set -eu
 shell=$1 dir=$2 script=$3 expect=$4
 shift 4
 socket=voskar-typed-$$
+unset TMUX   # a server of its own, also when the tests run inside tmux
 tmux_() { tmux -L "$socket" -f /dev/null "$@"; }
 trap 'tmux_ kill-server >/dev/null 2>&1 || true' EXIT
 
