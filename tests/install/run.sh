@@ -149,12 +149,20 @@ QUIET=0:(none)"
 
 # Anything vsdc reports fails the build and is shown, a counted error as
 # well as a fatal one; the next build fails again.
-for step in compile embed; do
+# A completion whose function the source lacks fails with vsltry's message.
+printf ':APP\n$P1\n:(END)\n' > "$work/GOOD.VSD"
+for step in compile embed completion missing; do
   for case in 'COUNTED.VSD:?Syntax error at [VALUE=1], line 3' \
-              'FATAL.VSD:?REQUIRED keyword applies to switches with values, line 3'; do
+              'FATAL.VSD:?REQUIRED keyword applies to switches with values, line 3' \
+              "$work/GOOD.VSD:?VSK03: Function 'MISSING' not found"; do
     file=${case%%:*} message=${case#*:}
-    bin=$work/broken-$step-$file
-    configure "$source/tests/install/broken" "$bin" -DSTEP=$step -DSOURCE=$file
+    case $step:$file in
+      missing:*GOOD.VSD) set -- -DSTEP=completion -DFUNCTION=MISSING ;;
+      missing:* | *:*GOOD.VSD) continue ;;
+      *) set -- -DSTEP=$step ;;
+    esac
+    bin=$work/broken-$step-$(basename "$file")
+    configure "$source/tests/install/broken" "$bin" "$@" -DSOURCE="$file"
     for attempt in first second; do
       if log=$(cmake --build "$bin" 2>&1); then
         echo "$step $file: the $attempt build passed:"; echo "$log"; exit 1
