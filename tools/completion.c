@@ -11,6 +11,7 @@
 /* How a candidate is quoted inside the script's list of them. */
 enum Quoting { QUOTE_SH, QUOTE_FISH };
 
+/* text[0..length) in single quotes, read back as it is by the shell. */
 static void put_quoted(FILE *out, enum Quoting quoting, const char *text, size_t length)
 {
     size_t i;
@@ -89,6 +90,14 @@ static int has_parameters(const CommandDef *command)
     return 0;
 }
 
+/* A name in a comment or on the zsh #compdef line: a control character
+ * (a line end would end the comment) is written as "?". */
+static void put_in_line(FILE *out, const char *name)
+{
+    for (; *name != '\0'; ++name)
+        putc((unsigned char)*name < 0x20 || *name == 0x7F ? '?' : *name, out);
+}
+
 /* The program name as a name of shell functions: every character other
  * than a letter, digit or "_" turned into "_". */
 static void put_identifier(FILE *out, const char *program)
@@ -135,7 +144,7 @@ static void put_field(FILE *out, enum Field field, const struct Values *v)
         put_identifier(out, v->program);
         break;
     case F_PROGRAM:
-        fputs(v->program, out);
+        put_in_line(out, v->program);
         break;
     case F_PROGRAM_SH:
         put_quoted(out, QUOTE_SH, v->program, strlen(v->program));
@@ -144,7 +153,7 @@ static void put_field(FILE *out, enum Field field, const struct Values *v)
         put_quoted(out, QUOTE_FISH, v->program, strlen(v->program));
         break;
     case F_FUNCTION:
-        fputs(v->function, out);
+        put_in_line(out, v->function);
         break;
     case F_SWITCHES:
         put_candidates(out, v->quoting, v->spellings, v->count);
