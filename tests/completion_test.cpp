@@ -27,7 +27,7 @@ const std::string drivers = VOSKAR_SOURCE_DIR "/tests/completion/";
 // alike, LIST can never be selected (every beginning of it begins LISTALL),
 // NOISE is reached as /N and negated as /NONOISE; in NONAMED, NOISE is
 // reached only in its NO form and NOTIFY never; BARE has no parameters;
-// LONE (made by hand below) one switch reached by "/=value" alone.
+// LONE and ODD are made by hand (below).
 const char *const definitions = ":APP\n"
                                 "$P1;REQUIRED;PROMPT=\"File\"\n"
                                 "$P2\n"
@@ -96,15 +96,20 @@ const Fixture &fixture()
         Fixture made{make_temp_dir(), make_temp_dir()};
         Compiled c = compile_in(made.defs, "LIB", definitions);
         EXPECT_EQ(c.run.status, 0) << c.run.out;
-        // No source gives LONE: its one switch, named "=X" and taking a
-        // value, is reached only by "/=value".
-        write_file(made.defs + "/LONE.VSL", library_file({block("LONE", {record(0x12, "=X")})}));
-        for (const char *function : {"APP", "NONAMED", "BARE", "LONE"}) {
+        // No source gives these: LONE's one switch, named "=X" and taking a
+        // value, is reached only by "/=value"; in ODD the names hold "=" and
+        // "/", which end a typed name.
+        write_file(made.defs + "/ODD.VSL",
+                   library_file({block("LONE", {record(0x12, "=X")}),
+                                 block("ODD", {record(0x12, "A=B"), record(0x10, "OUT/DIR"),
+                                               record(0x11, "NOTE")})}));
+        for (const char *function : {"APP", "NONAMED", "BARE", "LONE", "ODD"}) {
             std::string program = function;
             for (char &ch : program)
                 ch = static_cast<char>(ch - 'A' + 'a');
             for (const char *shell : {"bash", "zsh", "fish"}) {
-                std::string library = program == "lone" ? "/LONE.VSL" : "/LIB.VSL";
+                std::string library =
+                    program == "lone" || program == "odd" ? "/ODD.VSL" : "/LIB.VSL";
                 RunResult r = run_program(VSLTRY_PATH,
                                           {"--completion", shell, made.defs + library, function});
                 EXPECT_EQ(r.status, 0) << r.out;
@@ -204,6 +209,8 @@ std::vector<ShellSwitchCase> switch_cases()
         {"NO named switch never selected", "nonamed /NOT", {}},
         {"function without parameters", "bare /", {"/ZED"}},
         {"lone switch reached by its value alone", "lone /", {"/="}},
+        {"names holding = and / offered up to them", "odd /",
+         {"/A", "/A=", "/OUT", "/N", "/NONOTE"}},
     };
     std::vector<ShellSwitchCase> cases;
     for (const char *shell : {"bash", "zsh", "fish"})
