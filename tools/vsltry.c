@@ -1,6 +1,8 @@
 /* vsltry - what a client program gets for a command line:
  * vsltry LIBRARY FUNCTION [ARGUMENT ...] prints "NAME STATUS VALUE" per record;
- * vsltry --usage LIBRARY FUNCTION prints the function's usage text.
+ * vsltry --usage LIBRARY FUNCTION prints the function's usage text;
+ * vsltry --completion SHELL LIBRARY FUNCTION [PROGRAM] its completion
+ * script (not on DOS, which has none of the shells).
  * Clean C: one source for every host. */
 #include <stdio.h>
 #include <stdlib.h>
@@ -9,8 +11,23 @@
 #include "tool_options.h"
 #include <voskar/params.h>
 
+#ifndef __MSDOS__
+#include "completion.h"
+#endif
+
 static const char TOOL[] = "vsltry";
 static const char USAGE[] = "usage: vsltry LIBRARY FUNCTION [ARGUMENT ...]\n";
+static const char USAGE_USAGE[] = "usage: vsltry --usage LIBRARY FUNCTION\n";
+#ifndef __MSDOS__
+static const char COMPLETION_USAGE[] =
+    "usage: vsltry --completion bash|zsh|fish LIBRARY FUNCTION [PROGRAM]\n";
+#endif
+static const char HELP[] = "usage: vsltry LIBRARY FUNCTION [ARGUMENT ...]\n"
+                           "       vsltry --usage LIBRARY FUNCTION\n"
+#ifndef __MSDOS__
+                           "       vsltry --completion bash|zsh|fish LIBRARY FUNCTION [PROGRAM]\n"
+#endif
+                           "       vsltry --help | --version\n";
 
 static const char *status_name(ParamStatus status)
 {
@@ -37,6 +54,32 @@ static int print_usage_text(const char *library, const char *function)
     free(text);
     return finish_output(TOOL, 0);
 }
+
+#ifndef __MSDOS__
+/* The completion script of FUNCTION for shell, completing for program
+ * (null: FUNCTION in lower case). */
+static int print_completion(enum CompletionShell shell, const char *library, const char *function,
+                            const char *program)
+{
+    static CommandDef command = {0, NULL};
+    char *lowered = NULL;
+    size_t i, length = strlen(function);
+    int written;
+    load_function(library, function, &command);
+    if (program == NULL) {
+        lowered = (char *)malloc(length + 1);
+        if (lowered == NULL)
+            return out_of_memory(TOOL);
+        for (i = 0; i <= length; ++i)
+            lowered[i] = function[i] >= 'A' && function[i] <= 'Z' ? (char)(function[i] - 'A' + 'a')
+                                                                : function[i];
+        program = lowered;
+    }
+    written = write_completion(stdout, shell, &command, function, program);
+    free(lowered);
+    return written != 0 ? out_of_memory(TOOL) : finish_output(TOOL, 0);
+}
+#endif
 
 /* Parse the ARGUMENTs after the program name and print every record. */
 static int try_command_line(int argc, char **argv)
@@ -71,15 +114,24 @@ static int try_command_line(int argc, char **argv)
 
 int main(int argc, char **argv)
 {
-    int status = tool_option(TOOL, USAGE, argc, argv);
+    int status = tool_option(TOOL, HELP, argc, argv);
     if (status >= 0)
         return status;
     if (argc >= 2 && strcmp(argv[1], "--usage") == 0) {
         if (argc == 4)
             return print_usage_text(argv[2], argv[3]);
-        fputs(USAGE, stdout);
+        fputs(USAGE_USAGE, stdout);
         return finish_output(TOOL, 1);
     }
+#ifndef __MSDOS__
+    if (argc >= 2 && strcmp(argv[1], "--completion") == 0) {
+        enum CompletionShell shell = argc >= 3 ? completion_shell(argv[2]) : SHELL_UNKNOWN;
+        if (shell != SHELL_UNKNOWN && (argc == 5 || argc == 6))
+            return print_completion(shell, argv[3], argv[4], argc == 6 ? argv[5] : NULL);
+        fputs(COMPLETION_USAGE, stdout);
+        return finish_output(TOOL, 1);
+    }
+#endif
     if (argc < 3) {
         fputs(USAGE, stdout);
         return finish_output(TOOL, 1);

@@ -39,7 +39,8 @@ if man --version >/dev/null 2>&1; then
 else
   echo "man is not installed: the man pages' lookup is not checked (install man-db)"
 fi
-for f in voskarConfig.cmake voskarCompile.cmake voskarRunVsdc.cmake voskarEmbedLibrary.cmake; do
+for f in voskarConfig.cmake voskarCompile.cmake voskarRunVsdc.cmake voskarEmbedLibrary.cmake \
+         voskarCompletion.cmake voskarRunVsltry.cmake; do
   ls "$prefix"/lib*/cmake/voskar/$f >/dev/null 2>&1 || { echo "not installed: $f"; exit 1; }
 done
 
@@ -75,6 +76,23 @@ QUIET=0:(none)"
 [ "$out" = "$expected" ] || { echo "C++ header client printed:"; echo "$out"; exit 1; }
 out=$("$work/consumer/app_hpp" hello /x) && { echo "C++ header client accepted /x"; exit 1; }
 [ "$out" = "?VSK08: Illegal switch, 'x' (8)" ] || { echo "C++ header client printed: $out"; exit 1; }
+
+# voskar_add_completion installs each script where its shell looks, for
+# the shells asked for, written for the program.
+cmake --install "$work/consumer" --prefix "$work/consumer-prefix" >/dev/null
+for f in share/bash-completion/completions/app share/zsh/site-functions/_app \
+         share/fish/vendor_completions.d/app.fish share/zsh/site-functions/_app_hpp; do
+  test -f "$work/consumer-prefix/$f" || { echo "completion not installed: $f"; exit 1; }
+done
+for f in share/bash-completion/completions/app_hpp share/fish/vendor_completions.d/app_hpp.fish; do
+  if test -f "$work/consumer-prefix/$f"; then echo "completion installed for a shell not asked for: $f"; exit 1; fi
+done
+grep -q "^complete -F _voskar_app 'app'\$" "$work/consumer-prefix/share/bash-completion/completions/app" \
+  || { echo "the bash completion of app does not complete app"; exit 1; }
+[ "$(head -n 1 "$work/consumer-prefix/share/zsh/site-functions/_app_hpp")" = "#compdef app_hpp" ] \
+  || { echo "the zsh completion of app_hpp does not complete app_hpp"; exit 1; }
+grep -q "'/COUNT='" "$work/consumer-prefix/share/fish/vendor_completions.d/app.fish" \
+  || { echo "the fish completion of app lacks /COUNT="; exit 1; }
 
 # The example client project embeds its definitions: the program, copied
 # alone to an empty directory, parses against them and opens the file named
@@ -153,20 +171,32 @@ QUIET=0:(none)"
 [ "$out" = "$expected" ] || { echo "C++-only client printed:"; echo "$out"; exit 1; }
 
 # Anything vsdc reports fails the build and is shown, a counted error as
-# well as a fatal one; the next build fails again. Each diagnostic is also
-# shown as compilers write theirs, with the source's path and the line the
-# message names (FILE|LINE|MESSAGE, LINE empty where the message names none).
+# well as a fatal one; the next build fails again. The compile and embed
+# steps also show each diagnostic as compilers write theirs, with the
+# source's path and the line the message names (FILE|LINE|MESSAGE, LINE
+# empty where the message names none). A completion whose function the
+# source lacks fails with vsltry's message.
 broken=$source/tests/install/broken
-for step in compile embed; do
-  for case in 'COUNTED.VSD|3|?Syntax error at [VALUE=1], line 3' \
-              'FATAL.VSD|3|?REQUIRED keyword applies to switches with values, line 3' \
-              "LOOSE.VSD||?':(END)' out of function body...ignored" \
-              'LOOSE.VSD|2|?Parameter definition outside function body at line 2'; do
+printf ':APP\n$P1\n:(END)\n' > "$work/GOOD.VSD"
+for step in compile embed completion missing; do
+  for case in "$broken/COUNTED.VSD|3|?Syntax error at [VALUE=1], line 3" \
+              "$broken/FATAL.VSD|3|?REQUIRED keyword applies to switches with values, line 3" \
+              "$broken/LOOSE.VSD||?':(END)' out of function body...ignored" \
+              "$broken/LOOSE.VSD|2|?Parameter definition outside function body at line 2" \
+              "$work/GOOD.VSD||?VSK03: Function 'MISSING' not found"; do
     file=${case%%|*} message=${case#*|*|} line=${case#*|}
     line=${line%%|*}
-    located="$broken/$file:${line:+$line:} error: $message"
-    bin=$work/broken-$step-$file
-    [ -d "$bin" ] || configure "$broken" "$bin" -DSTEP=$step -DSOURCE=$file
+    case $step:$file in
+      missing:*GOOD.VSD) set -- -DSTEP=completion -DFUNCTION=MISSING ;;
+      missing:* | *:*GOOD.VSD | completion:*LOOSE.VSD) continue ;;
+      *) set -- -DSTEP=$step ;;
+    esac
+    case $step in
+      compile | embed) located="$file:${line:+$line:} error: $message" ;;
+      *) located=$message ;;
+    esac
+    bin=$work/broken-$step-$(basename "$file")
+    [ -d "$bin" ] || configure "$broken" "$bin" "$@" -DSOURCE="$file"
     for attempt in first second; do
       if log=$(cmake --build "$bin" 2>&1); then
         echo "$step $file: the $attempt build passed:"; echo "$log"; exit 1
