@@ -198,17 +198,33 @@ void close_descriptor(int descriptor)
     _close(descriptor);
 }
 
+// Whether a refused move may succeed a moment later: another process (such
+// as a second run replacing the same library) has the file open.
+static bool move_blocked(DWORD error)
+{
+    return error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED ||
+           error == ERROR_LOCK_VIOLATION;
+}
+
 // The temporary takes the target's name: over an existing file with
 // ReplaceFile, which keeps that file's attributes and security; where that
-// is refused, or no file is there, by MoveFileEx.
+// is refused, or no file is there, by MoveFileEx. A move that another
+// process blocks is tried again for about two seconds.
 bool move_over(const std::string &temporary, const std::string &target)
 {
-    if (GetFileAttributesA(target.c_str()) != INVALID_FILE_ATTRIBUTES &&
-        ReplaceFileA(target.c_str(), temporary.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS,
-                     nullptr, nullptr) != 0)
-        return true;
-    return MoveFileExA(temporary.c_str(), target.c_str(),
-                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    for (int attempt = 0; attempt < 200; ++attempt) {
+        if (GetFileAttributesA(target.c_str()) != INVALID_FILE_ATTRIBUTES &&
+            ReplaceFileA(target.c_str(), temporary.c_str(), nullptr,
+                         REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr) != 0)
+            return true;
+        if (MoveFileExA(temporary.c_str(), target.c_str(),
+                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0)
+            return true;
+        if (!move_blocked(GetLastError()))
+            return false;
+        Sleep(10);
+    }
+    return false;
 }
 
 void remove_temporary(const std::string &temporary)

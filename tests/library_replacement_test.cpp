@@ -319,7 +319,6 @@ class LibraryConcurrentRuns : public testing::TestWithParam<ConcurrentCase> {};
 TEST_P(LibraryConcurrentRuns, LeaveOneWholeLibrary)
 {
     const ConcurrentCase &c = GetParam();
-    SKIP_UNDER_WINE("many Windows processes at once under one Wine server");
     constexpr int runs = 20;
     Folder folder;
     write_file(folder.path("LIB.VSL"), earlier);
