@@ -131,8 +131,9 @@ KeywordResult read_keyword_string(std::string_view field, char *destination, siz
 // Copy source up to the first stop character, then a NUL.
 void copy_until(char *destination, std::string_view source, char stop)
 {
-    size_t length = 0;
-    for (; length < source.size() && source[length] != stop; ++length)
-        destination[length] = source[length];
+    size_t length = source.find(stop);
+    if (length == std::string_view::npos)
+        length = source.size();
+    std::memcpy(destination, source.data(), length);
     destination[length] = '\0';
 }
