@@ -3,7 +3,9 @@
 // characters, the line feed included, into 132 bytes) and writes 150 bytes
 // per parameter or switch line and 13 per function header, nothing else.
 // A line is classed by its first character that is not a blank; ":(" is the
-// end marker, which writes nothing.
+// end marker, which writes nothing. Both files go through 64 KiB buffers,
+// given to stdio as real arrays (glibc ignores the size of a null one), so
+// the floor makes as few system calls as the compiler can.
 #include <cstdio>
 
 int main(int argc, char **argv)
@@ -18,6 +20,9 @@ int main(int argc, char **argv)
     std::FILE *library = std::fopen(argv[2], "wb");
     if (library == nullptr)
         return 1;
+    static char source_buffer[1 << 16], library_buffer[1 << 16];
+    std::setvbuf(source, source_buffer, _IOFBF, sizeof source_buffer);
+    std::setvbuf(library, library_buffer, _IOFBF, sizeof library_buffer);
     static const char record[150] = {};
     char line[132];
     while (std::fgets(line, sizeof line, source) != nullptr) {

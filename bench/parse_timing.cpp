@@ -1,7 +1,9 @@
 // parse_timing - parse_command_line against getopt_long on the same command
-// line, in one process: parse_timing [TOKENS [REPETITIONS]] (20000, 21) times
-// both over TOKENS switch tokens of the 50-switch set, interleaved, and
-// prints the median ns per token of each and their ratio.
+// line, in one process: parse_timing [--shared-leading-letters] [TOKENS
+// [REPETITIONS]] (20000, 21) times both over TOKENS switch tokens of the
+// 50-switch set (or of the set whose nine-letter names share their first
+// letters), interleaved, and prints the median ns per token of each and
+// their ratio.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -60,10 +62,16 @@ static std::vector<bench::Outcome> runtime_outcomes(const std::vector<ParamDef> 
 
 int main(int argc, char **argv)
 {
-    size_t count = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 20000;
-    size_t repetitions = argc > 2 ? std::strtoul(argv[2], nullptr, 10) : 21;
+    int first = 1;
+    if (argc > 1 && std::strcmp(argv[1], "--shared-leading-letters") == 0) {
+        bench::choose_switch_set(bench::SHARED_LEADING_LETTERS);
+        first = 2;
+    }
+    size_t count = argc > first ? std::strtoul(argv[first], nullptr, 10) : 20000;
+    size_t repetitions = argc > first + 1 ? std::strtoul(argv[first + 1], nullptr, 10) : 21;
     if (count == 0 || repetitions == 0) {
-        std::fputs("usage: parse_timing [TOKENS [REPETITIONS]]\n", stderr);
+        std::fputs("usage: parse_timing [--shared-leading-letters] [TOKENS [REPETITIONS]]\n",
+                   stderr);
         return 1;
     }
     std::vector<std::string> tokens = bench::switch_tokens(count, 1);

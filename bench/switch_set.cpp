@@ -17,6 +17,26 @@ static const char *const switch_names[50] = {
     "SPACING", "TAB",       "TRUNCATE", "UPDATE",  "VERBOSE",  "VERSION", "WIDTH",
     "ZERO"};
 
+// Ten stems of five letters, some sharing their first letters too, and
+// five endings that part the names of a stem at their sixth letter.
+static const char *const shared_stems[10] = {"PRINT", "PRESE", "PROCE", "COMPR", "COMPA",
+                                             "DISPL", "DISTR", "SELEC", "TRANS", "VERIF"};
+static const char *const shared_endings[5] = {"ALPH", "BETA", "GAMM", "DELT", "EPSI"};
+
+static SwitchSetKind chosen_kind = COMMON_NAMES;
+
+void choose_switch_set(SwitchSetKind kind)
+{
+    chosen_kind = kind;
+}
+
+static std::string switch_name(size_t i)
+{
+    if (chosen_kind == COMMON_NAMES)
+        return switch_names[i];
+    return std::string(shared_stems[i / 5]) + shared_endings[i % 5];
+}
+
 // Flags by position, so that every kind of switch occurs; the one kind
 // with a default text has "Text".
 static ParamFlags switch_flags(size_t i)
@@ -44,7 +64,7 @@ const std::vector<BenchSwitch> &switch_set()
         return set;
     for (size_t i = 0; i < 50; ++i) {
         BenchSwitch s;
-        s.name = switch_names[i];
+        s.name = switch_name(i);
         s.flags = switch_flags(i);
         s.default_text = (s.flags & PF_DEFAULT) == DEFAULT_STRING ? "Text" : "~";
         s.shortest = 0;

@@ -37,6 +37,14 @@ struct BenchSwitch {
     size_t shortest;            // the shortest abbreviation that selects it alone
 };
 
+// Which switches the programs compare on: the 50 common names of a
+// program's switches, or 50 names of nine characters that share their
+// first letters in groups, as the switches of larger programs do.
+enum SwitchSetKind { COMMON_NAMES, SHARED_LEADING_LETTERS };
+
+// Choose the set, before anything below is called (COMMON_NAMES otherwise).
+void choose_switch_set(SwitchSetKind kind);
+
 // The 50 switches, in list order. No name is the beginning of another and
 // none begins with N, so every abbreviation below selects one switch under
 // the parser's rules and under getopt_long's (with NONAME as the long option

@@ -16,17 +16,19 @@ LineResult compile_source_line(CompileRun &run, char *read, size_t length)
         read[length - 1] = '\0';                   // comes first: no matter
     if (run.listing != nullptr)
         std::fprintf(run.listing, LISTING_LINE, run.line, read);
-    char normalized[LINE_BUFFER];
-    std::string_view text(normalized, normalize_into(normalized, read));
+    NormalizedLine normalized;
+    normalize_read(normalized, read);
+    std::string_view text(normalized.text, normalized.length);
     if (text.empty())
         return LN_GO_ON;
+    LineFields fields = fields_of(normalized);
     switch (text[0]) {
     case ':':
         return compile_header_line(run, text.substr(1));
     case '$':
-        return compile_parameter_line(run, text.substr(1));
+        return compile_parameter_line(run, fields);
     case '/':
-        return compile_switch_line(run, text.substr(1));
+        return compile_switch_line(run, fields);
     default:
         syntax_error(run, text);
         return LN_GO_ON;

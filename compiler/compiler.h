@@ -102,6 +102,47 @@ void normalize_line(char *line);
 // of as many bytes; in the latter the work runs faster, since no character
 // is read where one was just written. Returns the length of the result.
 size_t normalize_into(char *out, const char *in);
+
+// One read of the source normalized, with the place of every ";" in it
+// found by the same pass, so its fields need no second scan.
+struct NormalizedLine {
+    char text[LINE_BUFFER];
+    size_t length = 0;
+    unsigned char semicolons[LINE_BUFFER];      // places in text, ascending
+    size_t semicolon_count = 0;
+};
+// Normalize read (at most LINE_LIMIT characters before its NUL) into line.
+void normalize_read(NormalizedLine &line, const char *read);
+
+// The fields of a normalized line after its first character, each ended
+// by a ";" or the end of the line; empty ones are passed over.
+struct LineFields {
+    const char *text;
+    size_t length;
+    const unsigned char *semicolons;
+    size_t semicolon_count;
+    size_t next_semicolon = 0;
+    size_t start = 1;                           // where the next field begins
+};
+inline LineFields fields_of(const NormalizedLine &line)
+{
+    return LineFields{line.text, line.length, line.semicolons, line.semicolon_count, 0, 1};
+}
+// Take the next field; false when no field is left.
+inline bool next_field(LineFields &fields, std::string_view &field)
+{
+    while (fields.start < fields.length) {
+        size_t end = fields.next_semicolon < fields.semicolon_count
+                         ? fields.semicolons[fields.next_semicolon++]
+                         : fields.length;
+        field = std::string_view(fields.text + fields.start, end - fields.start);
+        fields.start = end + 1;
+        if (!field.empty())
+            return true;
+    }
+    return false;
+}
+
 // Take the next field of text, split at every ";" (none is empty) and
 // remove it with its ";" from text; false when no field is left. Every ";"
 // separates, quoted or not.
@@ -135,10 +176,10 @@ LineResult compile_source_line(CompileRun &run, char *read, size_t length);
 void finish_compilation(CompileRun &run);
 
 // Header, parameter and switch lines (function_block.cpp, switch_line.cpp).
-// Each reads the text after its line's first character.
+// Each reads the text, or the fields, after its line's first character.
 LineResult compile_header_line(CompileRun &run, std::string_view text);
-LineResult compile_parameter_line(CompileRun &run, std::string_view text);
-LineResult compile_switch_line(CompileRun &run, std::string_view text);
+LineResult compile_parameter_line(CompileRun &run, LineFields &fields);
+LineResult compile_switch_line(CompileRun &run, LineFields &fields);
 // A new zeroed record in the next slot; null after the fatal message that
 // a 101st record draws.
 LibraryRecord *add_record(CompileRun &run);

@@ -169,6 +169,7 @@ static int run_compiler(CompileRun &run, LibraryFile &library, FILE *&source, bo
 int main(int argc, char **argv)
 {
     bool output_open = open_standard_descriptors();
+    catch_ending_signals();
     parse_compiler_command(argc, argv);
     static CompileRun run;                      // lives as long as the process
     LibraryFile library;

@@ -127,10 +127,10 @@ static bool same_name_folded(std::string_view token, std::string_view name)
 
 // "$" line: the name must be the next "P<n>", inside a function, before
 // any switch; then the keywords left to right.
-LineResult compile_parameter_line(CompileRun &run, std::string_view text)
+LineResult compile_parameter_line(CompileRun &run, LineFields &rest)
 {
     FunctionBlock &block = run.block;
-    std::string_view rest = text, token;
+    std::string_view token;
     char expected[VSL_RECORD_NAME_SIZE];
     std::string_view name(expected, parameter_name(block.record_count + 1, expected));
     if (!next_field(rest, token) || !same_name_folded(token, name))

@@ -1,103 +1,71 @@
-// library_file_ops.cpp - the POSIX host's file operations behind the library
-// file (a Windows version would sit beside this one).
+// library_file_ops.cpp - how a library takes its place, on every host:
+// under a temporary name that replaces the old file when the run ends, or,
+// where no replacement can keep what the old file had, written in place
+// under a writers' lock. The host's part is in library_host.h.
 #include "library_file_ops.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdlib>
+#include "library_host.h"
 
 // The library's stream buffer: blocks reach the file in large writes.
 static constexpr size_t LIBRARY_BUFFER = 1 << 16;
 
-bool open_standard_descriptors()
+// The stream over descriptor, with the library's buffer; false (and the
+// descriptor closed) when none can be made.
+static bool open_stream(LibraryFile &library, int descriptor)
 {
-    bool output_open = true;
-    for (int descriptor = 0; descriptor <= 2; ++descriptor) {
-        if (fcntl(descriptor, F_GETFD) != -1 || errno != EBADF)
-            continue;
-        if (descriptor == 1)
-            output_open = false;
-        int opened = open("/dev/null", descriptor == 0 ? O_RDONLY : O_WRONLY);
-        if (opened >= 0 && opened != descriptor) {
-            dup2(opened, descriptor);
-            close(opened);
-        }
+    library.file = stream_over(descriptor);
+    if (library.file == nullptr) {
+        close_descriptor(descriptor);
+        return false;
     }
-    return output_open;
+    std::setvbuf(library.file, library.buffer.data(), _IOFBF, library.buffer.size());
+    return true;
 }
 
-bool is_same_file(FILE *source, const char *path)
+// The library written in place: locked against other writers, then cut to
+// nothing (a device is written as it is).
+static bool write_in_place(LibraryFile &library, const ExistingFile &existing)
 {
-    struct stat source_stat, path_stat;
-    return fstat(fileno(source), &source_stat) == 0 && stat(path, &path_stat) == 0 &&
-           source_stat.st_dev == path_stat.st_dev && source_stat.st_ino == path_stat.st_ino;
-}
-
-// The library written in place: created or truncated at path itself.
-static bool create_in_place(LibraryFile &library, const char *path)
-{
-    library.file = std::fopen(path, "wb");
-    if (library.file != nullptr)
-        std::setvbuf(library.file, nullptr, _IOFBF, LIBRARY_BUFFER);
-    return library.file != nullptr;
-}
-
-// The file a library name stands for: a symbolic link's final target, or
-// the name itself; empty for a link that leads to no file.
-static std::string target_of(const char *path)
-{
-    struct stat link_stat;
-    if (lstat(path, &link_stat) != 0 || !S_ISLNK(link_stat.st_mode))
-        return path;
-    char *resolved = realpath(path, nullptr);
-    if (resolved == nullptr)
-        return std::string();
-    std::string target = resolved;
-    std::free(resolved);
-    return target;
+    lock_for_writing(existing.descriptor);
+    if (existing.regular && !truncate_file(existing.descriptor)) {
+        close_descriptor(existing.descriptor);
+        return false;
+    }
+    return open_stream(library, existing.descriptor);
 }
 
 bool create_library(LibraryFile &library, const char *path)
 {
-    library = LibraryFile();
-    std::string target = target_of(path);
-    if (target.empty())
-        return create_in_place(library, path);
-    mode_t mode;
-    struct stat existing;
-    if (stat(target.c_str(), &existing) == 0) {
-        if (!S_ISREG(existing.st_mode) || existing.st_nlink > 1)
-            return create_in_place(library, path);
-        int writable = open(target.c_str(), O_WRONLY | O_CLOEXEC);  // not truncated
-        if (writable < 0)
-            return create_in_place(library, path);
-        close(writable);
-        mode = existing.st_mode & 07777;
-    } else {
-        mode_t mask = umask(0);
-        umask(mask);
-        mode = 0666 & ~mask;
+    library.file = nullptr;
+    library.temporary.clear();
+    library.target.clear();
+    library.buffer.resize(LIBRARY_BUFFER);      // before anything is made: it may find no memory
+    ExistingFile existing;
+    if (!open_existing(path, existing))
+        return false;
+    if (existing.descriptor < 0 || existing.replaceable) {
+        library.target = existing.target;
+        int descriptor = create_temporary(existing, library.temporary);
+        if (descriptor >= 0) {
+            if (existing.descriptor >= 0)
+                close_descriptor(existing.descriptor);
+            if (open_stream(library, descriptor))
+                return true;
+            remove_on_signal(nullptr);
+            remove_temporary(library.temporary);
+            library.temporary.clear();
+            return false;
+        }
+        library.temporary.clear();
+        library.target.clear();
     }
-    size_t slash = target.rfind('/');
-    size_t base = slash == std::string::npos ? 0 : slash + 1;
-    std::string temporary = target.substr(0, base) + "." + target.substr(base) + ".XXXXXX";
-    int descriptor = mkstemp(temporary.data());
-    if (descriptor < 0)
-        return create_in_place(library, path);
-    FILE *file = fchmod(descriptor, mode) == 0 ? fdopen(descriptor, "wb") : nullptr;
-    if (file == nullptr) {
-        close(descriptor);
-        unlink(temporary.c_str());
-        return create_in_place(library, path);
+    if (existing.descriptor < 0) {
+        existing.descriptor = create_new_file(path);
+        existing.regular = true;
+        if (existing.descriptor < 0)
+            return false;
     }
-    std::setvbuf(file, nullptr, _IOFBF, LIBRARY_BUFFER);
-    library.file = file;
-    library.temporary = temporary;
-    library.target = target;
-    return true;
+    return write_in_place(library, existing);
 }
 
 bool close_library(LibraryFile &library)
@@ -107,9 +75,10 @@ bool close_library(LibraryFile &library)
     library.file = nullptr;
     if (library.temporary.empty())
         return closed && !lost;
-    if (std::rename(library.temporary.c_str(), library.target.c_str()) != 0) {
-        unlink(library.temporary.c_str());
-        return false;
-    }
-    return closed && !lost;
+    bool moved = move_over(library.temporary, library.target);
+    if (!moved)
+        remove_temporary(library.temporary);
+    remove_on_signal(nullptr);
+    library.temporary.clear();
+    return moved && closed && !lost;
 }

@@ -1,17 +1,27 @@
 // library_file_ops.h - the host's file operations behind the library file:
-// standard descriptors, the same-file check, and a library written under a
-// temporary name that takes the library's name at the end of the run.
+// standard descriptors and signals, the same-file check, and a library
+// written under a temporary name that takes the library's name at the end
+// of the run, or written in place where no replacement can keep what the
+// old file had.
 #ifndef VOSKAR_LIBRARY_FILE_OPS_H
 #define VOSKAR_LIBRARY_FILE_OPS_H
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 // Open every closed one of descriptors 0, 1 and 2 on the null device, so no
 // file opened later takes a standard stream's place. Returns false when
 // standard output was closed. (On Windows it also leaves standard error
 // unbuffered, so the sign-on comes ahead of standard output.)
 bool open_standard_descriptors();
+
+// Make the signals that end a run remove its temporary file first (each
+// then ends the process as it would have: SIGINT, SIGTERM, SIGHUP; one
+// ignored at start stays ignored), and ignore SIGPIPE, so output lost to a
+// closed pipe is a failed write like any other. On Windows the console's
+// break events remove the temporary likewise.
+void catch_ending_signals();
 
 // Whether path names the file open as source (the same file on the host).
 bool is_same_file(FILE *source, const char *path);
@@ -22,16 +32,22 @@ struct LibraryFile {
     FILE *file = nullptr;
     std::string temporary;
     std::string target;         // the name the temporary takes at the end
+    std::vector<char> buffer;   // the stream's buffer, as long as it is open
 };
 
-// Create the library at path for writing, replacing what is there at the
-// end: under a temporary name beside the file path names, or in place when
-// that file is no regular file, has other links or no temporary can be made
-// there. False when the library cannot be written at path.
+// Create the library at path for writing. The name is first opened for
+// writing as it stands (neither created nor truncated), so the system's
+// rules on links apply. The library is then written under a temporary name
+// beside the file path stands for, which keeps that file's owner, group and
+// mode; or in place, locked against other writers and only then truncated,
+// where the file is no regular file, has other links, lies where no
+// temporary can be made, or where the replacement could not keep its owner
+// and group or the directory would refuse the rename. False when the
+// library cannot be written at path.
 bool create_library(LibraryFile &library, const char *path);
 
 // Close the library; a temporary then takes the library's name. False when
-// the close or the renaming failed (no temporary is left behind).
+// a write, the close or the renaming failed (no temporary is left behind).
 bool close_library(LibraryFile &library);
 
 #endif

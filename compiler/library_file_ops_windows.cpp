@@ -1,8 +1,10 @@
-// library_file_ops_windows.cpp - the Windows host's file operations behind
-// the library file: the same contracts as the POSIX ones beside it, with
-// files known by volume and file index and the temporary moved over the
-// library by the system's replace calls.
+// library_file_ops_windows.cpp - the Windows host's part of the library
+// file: the same contracts as the POSIX ones beside it, with files known by
+// volume and file index, a writers' lock on a byte beyond any file's end,
+// and the temporary moved over the library by the system's replace calls
+// (which keep the old file's attributes and security).
 #include "library_file_ops.h"
+#include "library_host.h"
 
 #include <windows.h>
 
@@ -66,35 +68,80 @@ bool is_same_file(FILE *source, const char *path)
     return same;
 }
 
-// The library written in place: created or truncated at path itself.
-static bool create_in_place(LibraryFile &library, const char *path)
+// ---- the console's break events ----------------------------------------------
+
+// The temporary a break removes (the handler runs on a thread of its own).
+static const char *volatile signal_temporary = nullptr;
+
+// Remove the temporary, then let the system end the process as it would.
+static BOOL WINAPI end_by_break(DWORD)
 {
-    library.file = std::fopen(path, "wb");
-    return library.file != nullptr;
+    const char *temporary = signal_temporary;
+    if (temporary != nullptr)
+        DeleteFileA(temporary);     // opened with FILE_SHARE_DELETE: gone when closed
+    return FALSE;
 }
 
-// Whether a library at path may be written under a temporary name: no file
-// is there yet, or a plain disk file with one link that can be written.
-static bool replaceable(const char *path)
+void catch_ending_signals()
 {
-    HANDLE existing = CreateFileA(path, GENERIC_WRITE,
-                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                  OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-    if (existing == INVALID_HANDLE_VALUE)
-        return GetLastError() == ERROR_FILE_NOT_FOUND;
+    SetConsoleCtrlHandler(end_by_break, TRUE);
+}
+
+void remove_on_signal(const char *temporary)
+{
+    signal_temporary = temporary;
+}
+
+// ---- files -------------------------------------------------------------------
+
+// A descriptor over handle, or -1 (and the handle closed).
+static int descriptor_of(HANDLE handle)
+{
+    if (handle == INVALID_HANDLE_VALUE)
+        return -1;
+    int descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_WRONLY | _O_BINARY);
+    if (descriptor < 0)
+        CloseHandle(handle);
+    return descriptor;
+}
+
+static HANDLE handle_of(int descriptor)
+{
+    return reinterpret_cast<HANDLE>(_get_osfhandle(descriptor));
+}
+
+static const DWORD share_all = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+bool open_existing(const char *path, ExistingFile &existing)
+{
+    existing = ExistingFile();
+    existing.target = path;
+    HANDLE handle = CreateFileA(path, GENERIC_WRITE, share_all, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        DWORD error = GetLastError();
+        return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+    }
     BY_HANDLE_FILE_INFORMATION info;
-    const DWORD not_plain = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT;
-    bool plain = GetFileType(existing) == FILE_TYPE_DISK && file_identity(existing, info) &&
-                 info.nNumberOfLinks == 1 && (info.dwFileAttributes & not_plain) == 0;
-    CloseHandle(existing);
-    return plain;
+    existing.regular = GetFileType(handle) == FILE_TYPE_DISK && file_identity(handle, info) &&
+                       (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+    DWORD name_attributes = GetFileAttributesA(path);     // of a link itself, not its target
+    existing.replaceable = existing.regular && info.nNumberOfLinks == 1 &&
+                           name_attributes != INVALID_FILE_ATTRIBUTES &&
+                           (name_attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0;
+    existing.descriptor = descriptor_of(handle);
+    return existing.descriptor >= 0;
 }
 
-// A new file beside path named "." + its name + a unique suffix, open for
-// writing; null when none can be made there.
-static FILE *create_temporary(const char *path, std::string &temporary)
+int create_new_file(const char *path)
 {
-    std::string target = path;
+    return descriptor_of(CreateFileA(path, GENERIC_WRITE, share_all, nullptr, OPEN_ALWAYS,
+                                     FILE_ATTRIBUTE_NORMAL, nullptr));
+}
+
+int create_temporary(const ExistingFile &existing, std::string &temporary)
+{
+    const std::string &target = existing.target;
     size_t separator = target.find_last_of("\\/:");
     size_t base = separator == std::string::npos ? 0 : separator + 1;
     unsigned long process = GetCurrentProcessId();
@@ -102,67 +149,85 @@ static FILE *create_temporary(const char *path, std::string &temporary)
         char suffix[32];
         std::snprintf(suffix, sizeof suffix, ".%lX%02X", process, attempt);
         temporary = target.substr(0, base) + "." + target.substr(base) + suffix;
-        HANDLE handle = CreateFileA(temporary.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                                    CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        HANDLE handle = CreateFileA(temporary.c_str(), GENERIC_WRITE,
+                                    FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
         if (handle == INVALID_HANDLE_VALUE) {
             DWORD error = GetLastError();
             if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS)
                 continue;
-            return nullptr;
+            return -1;
         }
-        int descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_WRONLY | _O_BINARY);
-        if (descriptor < 0) {
-            CloseHandle(handle);
+        int descriptor = descriptor_of(handle);
+        if (descriptor < 0)
             DeleteFileA(temporary.c_str());
-            return nullptr;
-        }
-        FILE *file = _fdopen(descriptor, "wb");
-        if (file == nullptr) {
-            _close(descriptor);
-            DeleteFileA(temporary.c_str());
-        }
-        return file;
+        else
+            signal_temporary = temporary.c_str();
+        return descriptor;
     }
-    return nullptr;
+    return -1;
 }
 
-bool create_library(LibraryFile &library, const char *path)
+void lock_for_writing(int descriptor)
 {
-    library = LibraryFile();
-    if (!replaceable(path))
-        return create_in_place(library, path);
-    std::string temporary;
-    FILE *file = create_temporary(path, temporary);
-    if (file == nullptr)
-        return create_in_place(library, path);
-    library.file = file;
-    library.temporary = temporary;
-    library.target = path;
-    return true;
+    HANDLE handle = handle_of(descriptor);
+    if (GetFileType(handle) != FILE_TYPE_DISK)
+        return;
+    // One byte far beyond any end of file: writers wait for each other,
+    // while no read of the file's bytes ever meets the lock.
+    OVERLAPPED where = {};
+    where.Offset = 0xFFFFFFFEu;
+    where.OffsetHigh = 0x7FFFFFFFu;
+    LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &where);
+}
+
+bool truncate_file(int descriptor)
+{
+    HANDLE handle = handle_of(descriptor);
+    LARGE_INTEGER start = {};
+    return SetFilePointerEx(handle, start, nullptr, FILE_BEGIN) != 0 && SetEndOfFile(handle) != 0;
+}
+
+std::FILE *stream_over(int descriptor)
+{
+    return _fdopen(descriptor, "wb");
+}
+
+void close_descriptor(int descriptor)
+{
+    _close(descriptor);
+}
+
+// Whether a refused move may succeed a moment later: another process (such
+// as a second run replacing the same library) has the file open.
+static bool move_blocked(DWORD error)
+{
+    return error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED ||
+           error == ERROR_LOCK_VIOLATION;
 }
 
 // The temporary takes the target's name: over an existing file with
 // ReplaceFile, which keeps that file's attributes and security; where that
-// is refused, or no file is there, by MoveFileEx.
-static bool move_over(const char *temporary, const char *target)
+// is refused, or no file is there, by MoveFileEx. A move that another
+// process blocks is tried again for about two seconds.
+bool move_over(const std::string &temporary, const std::string &target)
 {
-    if (GetFileAttributesA(target) != INVALID_FILE_ATTRIBUTES &&
-        ReplaceFileA(target, temporary, nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
-                     nullptr) != 0)
-        return true;
-    return MoveFileExA(temporary, target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    for (int attempt = 0; attempt < 200; ++attempt) {
+        if (GetFileAttributesA(target.c_str()) != INVALID_FILE_ATTRIBUTES &&
+            ReplaceFileA(target.c_str(), temporary.c_str(), nullptr,
+                         REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr) != 0)
+            return true;
+        if (MoveFileExA(temporary.c_str(), target.c_str(),
+                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0)
+            return true;
+        if (!move_blocked(GetLastError()))
+            return false;
+        Sleep(10);
+    }
+    return false;
 }
 
-bool close_library(LibraryFile &library)
+void remove_temporary(const std::string &temporary)
 {
-    bool lost = std::ferror(library.file) != 0;     // a write failed earlier in the run
-    bool closed = std::fclose(library.file) == 0;
-    library.file = nullptr;
-    if (library.temporary.empty())
-        return closed && !lost;
-    if (!move_over(library.temporary.c_str(), library.target.c_str())) {
-        DeleteFileA(library.temporary.c_str());
-        return false;
-    }
-    return closed && !lost;
+    DeleteFileA(temporary.c_str());
 }

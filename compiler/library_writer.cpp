@@ -1,5 +1,6 @@
 // library_writer.cpp - the signature and the function blocks of a library,
 // every field encoded byte by byte as the reader decodes it.
+#include <bit>
 #include <cstdio>
 #include <cstring>
 
@@ -57,8 +58,14 @@ void write_library_signature(LibraryOutput &library)
     put_bytes(library, reinterpret_cast<const unsigned char *>(signature), sizeof signature - 1);
 }
 
-// Name field, count, the records, in one write; then the summary when the
-// listing is on.
+// Whether the host keeps a record in memory byte for byte as the file
+// holds it (the flags least significant byte first, no gaps), so that the
+// records are written as they lie, without a copy.
+static constexpr bool records_as_stored =
+    std::endian::native == std::endian::little && sizeof(LibraryRecord) == VSL_RECORD_SIZE &&
+    offsetof(LibraryRecord, name) == sizeof(uint16_t);
+
+// Name field, count, the records; then the summary when the listing is on.
 void write_function_block(const char *name, int record_count, const LibraryRecord *records,
                           LibraryOutput &library, long error_count, FILE *listing)
 {
@@ -66,9 +73,15 @@ void write_function_block(const char *name, int record_count, const LibraryRecor
         unsigned char bytes[VSL_BLOCK_HEAD + VSL_MAX_RECORDS * VSL_RECORD_SIZE];
         unsigned char *out = put_text(bytes, name, VSL_NAME_SIZE);
         out = put_unsigned(out, static_cast<unsigned long>(record_count), VSL_COUNT_SIZE);
-        for (int i = 0; i < record_count; ++i)
-            out = put_record(out, records[i]);
-        put_bytes(library, bytes, static_cast<size_t>(out - bytes));
+        if (records_as_stored) {
+            put_bytes(library, bytes, VSL_BLOCK_HEAD);
+            put_bytes(library, reinterpret_cast<const unsigned char *>(records),
+                      static_cast<size_t>(record_count) * VSL_RECORD_SIZE);
+        } else {
+            for (int i = 0; i < record_count; ++i)
+                out = put_record(out, records[i]);
+            put_bytes(library, bytes, static_cast<size_t>(out - bytes));
+        }
     }
     if (listing != nullptr) {
         std::fprintf(listing, SUMMARY_COMPILED, name, record_count);

@@ -4,16 +4,19 @@
 #include <array>
 #include <cstring>
 
-// What a character outside quotes does: it is kept (raised where it is a
-// letter a-z), dropped (a blank), or ends the run of ordinary characters
-// (NUL, "!" and the double quote).
-enum OutsideRole : unsigned char { KEPT, DROPPED, ENDS_RUN };
+// What a character outside quotes does: it is dropped (a blank), kept
+// (raised where it is a letter a-z), separates fields (";", kept too), or
+// ends the run of ordinary characters (NUL, "!" and the double quote). The
+// first two are how far the output moves on.
+enum OutsideRole : unsigned char { DROPPED = 0, KEPT = 1, SEMICOLON, ENDS_RUN };
 static constexpr std::array<OutsideRole, 256> outside_role = [] {
     std::array<OutsideRole, 256> table{};
+    table.fill(KEPT);
     for (char blank : {'\n', '\r', ' ', '\t'})
         table[static_cast<unsigned char>(blank)] = DROPPED;
     for (char end : {'\0', '!', '"'})
         table[static_cast<unsigned char>(end)] = ENDS_RUN;
+    table[static_cast<unsigned char>(';')] = SEMICOLON;
     return table;
 }();
 static constexpr std::array<char, 256> raised = [] {
@@ -31,28 +34,52 @@ void normalize_line(char *line)
 // Drop blanks and a "!" comment outside quotes, raise a-z outside quotes;
 // text between double quotes passes untouched. Outside quotes every
 // character is written and the output moves on only for those kept, so
-// blanks and letters take no branch of their own.
-size_t normalize_into(char *out, const char *in)
+// blanks and letters take no branch of their own. Every ";" kept, quoted or
+// not, is told to semicolon with its place in the output.
+template <typename Semicolon>
+static size_t normalize_core(char *out, const char *in, Semicolon semicolon)
 {
     char *start = out;
     for (;;) {
         OutsideRole role;
-        while ((role = outside_role[static_cast<unsigned char>(*in)]) != ENDS_RUN) {
+        while ((role = outside_role[static_cast<unsigned char>(*in)]) <= KEPT) {
             *out = raised[static_cast<unsigned char>(*in)];
-            out += role == KEPT;
+            out += role;
             ++in;
+        }
+        if (role == SEMICOLON) {
+            semicolon(static_cast<size_t>(out - start));
+            *out++ = *in++;
+            continue;
         }
         if (*in != '"')
             break;                              // the end, or a comment
         *out++ = *in++;                         // a quoted stretch, as written,
-        while (*in != '\0' && *in != '"')      // to its closing quote or the end
+        while (*in != '\0' && *in != '"') {    // to its closing quote or the end
+            if (*in == ';')
+                semicolon(static_cast<size_t>(out - start));
             *out++ = *in++;
+        }
         if (*in == '\0')
             break;
         *out++ = *in++;
     }
     *out = '\0';
     return static_cast<size_t>(out - start);
+}
+
+size_t normalize_into(char *out, const char *in)
+{
+    return normalize_core(out, in, [](size_t) {});
+}
+
+void normalize_read(NormalizedLine &line, const char *read)
+{
+    size_t count = 0;
+    line.length = normalize_core(line.text, read, [&line, &count](size_t place) {
+        line.semicolons[count++] = static_cast<unsigned char>(place);
+    });
+    line.semicolon_count = count;
 }
 
 std::vector<std::string_view> split_fields(std::string_view text)
@@ -104,8 +131,9 @@ KeywordResult read_keyword_string(std::string_view field, char *destination, siz
 // Copy source up to the first stop character, then a NUL.
 void copy_until(char *destination, std::string_view source, char stop)
 {
-    size_t length = 0;
-    for (; length < source.size() && source[length] != stop; ++length)
-        destination[length] = source[length];
+    size_t length = source.find(stop);
+    if (length == std::string_view::npos)
+        length = source.size();
+    std::memcpy(destination, source.data(), length);
     destination[length] = '\0';
 }

@@ -64,10 +64,10 @@ static LineResult apply_switch_keyword(CompileRun &run, LibraryRecord &record,
 // "/" line: a name of 1 to SWITCH_NAME_LIMIT characters (stored in the record's
 // name field, without a NUL when it fills it), inside a function, prefixing
 // no earlier name; then the keywords left to right.
-LineResult compile_switch_line(CompileRun &run, std::string_view text)
+LineResult compile_switch_line(CompileRun &run, LineFields &rest)
 {
     FunctionBlock &block = run.block;
-    std::string_view rest = text, name;
+    std::string_view name;
     if (!next_field(rest, name) || name.size() > SWITCH_NAME_LIMIT)
         return report(run, DIAG_COUNTED, MSG_SWITCH_NAME_LENGTH, std::string(name).c_str(),
                       run.line);

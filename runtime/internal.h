@@ -66,6 +66,15 @@ void vski_drop_parse_values(const CommandDef *command);
 
 /* ---- the parse (scan.c, switch.c) ---- */
 
+/* The switch records of a command sorted by their folded names, made at
+ * a parse's first switch token and freed at its end, so that a typed name
+ * is matched by binary search instead of against every switch. */
+typedef struct SwitchIndex {
+    ParamDef **sorted;          /* null: not made (yet), or matched one by one */
+    size_t count;
+    int tried;                  /* made or found not worth making */
+} SwitchIndex;
+
 /* One call's context: the command, where answers come from, what values
  * are held as, and where a failure goes. */
 typedef struct Parse {
@@ -74,6 +83,7 @@ typedef struct Parse {
     Holding values;
     VskError *error;
     int out_of_memory;          /* the console prompter ran out of memory */
+    SwitchIndex index;
 } Parse;
 
 /* The length of a record name: its 16 bytes need not hold a NUL. */
@@ -105,6 +115,9 @@ Match vski_match_switch(const CommandDef *command, const char *typed, size_t len
 
 /* Apply one switch token to parse->command: 0, or the message number. */
 int vski_resolve_switch(Parse *parse, const char *token, size_t length);
+
+/* Free the switch index a parse made, if any. */
+void vski_free_switch_index(SwitchIndex *index);
 
 /* Give the positional text at position (from 1) to its parameter: 0, or
  * the message number. */

@@ -214,17 +214,19 @@ static int parse(CommandDef *command, int argc, char *const *argv, const VskProm
     p.values = values;
     p.error = error;
     p.out_of_memory = 0;
+    p.index.sorted = NULL;
+    p.index.count = 0;
+    p.index.tried = 0;
     console.ask = ask_console;
     console.context = &p.out_of_memory;
     if (prompter == NULL)
         p.prompter = &console;
     set_initial_statuses(command);
-    for (i = 1; i < argc; ++i) {
+    code = 0;
+    for (i = 1; i < argc && code == 0; ++i)
         code = scan_argument(&p, argv[i], &position);
-        if (code != 0)
-            return code;
-    }
-    return prompt_missing(&p);
+    vski_free_switch_index(&p.index);
+    return code != 0 ? code : prompt_missing(&p);
 }
 
 int vsk_parse(CommandDef *command, int argc, char *const *argv, const VskPrompter *prompter,

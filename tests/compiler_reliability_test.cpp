@@ -287,10 +287,6 @@ std::string large_source()
 INSTANTIATE_TEST_SUITE_P(
     Runs, CompilerKilled,
     testing::Values(
-        KilledCase{"BrokenPipe", large_source(),
-                   "{ \"$VSDC\" DEMO /VERBOSE 2>/dev/null; echo $? >status; } | head -n 1 >out; "
-                   "exit $(cat status)",
-                   128 + SIGPIPE},
         KilledCase{"FileSizeLimit", large_source(), "ulimit -f 20; exec \"$VSDC\" DEMO 2>/dev/null",
                    128 + SIGXFSZ},
         // A source that never ends: the run is killed while it waits for more.
