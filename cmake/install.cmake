@@ -1,6 +1,6 @@
 # Installs the programs, the runtime with its headers, a CMake package with
-# the namespaced targets voskar::runtime and voskar::vsdc and the functions
-# of voskarCompile.cmake with the scripts they run, a pkg-config file,
+# the namespaced targets voskar::runtime, voskar::vsdc and voskar::vsldump
+# and the functions of voskarCompile.cmake with the scripts they run, a pkg-config file,
 # the man pages and the guide.
 include(CMakePackageConfigHelpers)
 
@@ -20,6 +20,7 @@ write_basic_package_version_file(${PROJECT_BINARY_DIR}/voskarConfigVersion.cmake
 install(FILES ${PROJECT_BINARY_DIR}/voskarConfig.cmake
   ${PROJECT_BINARY_DIR}/voskarConfigVersion.cmake
   cmake/voskarCompile.cmake cmake/voskarRunVsdc.cmake cmake/voskarEmbedLibrary.cmake
+  cmake/voskarCompare.cmake
   DESTINATION ${VOSKAR_CMAKE_DIR})
 
 # The .pc file finds the prefix from where it lies, so --prefix may move it.
