@@ -48,7 +48,7 @@ static bool same_name(std::string_view a, std::string_view b)
     if (a.size() != b.size())
         return false;
     for (size_t i = 0; i < a.size(); ++i)
-        if (voskar::fold_letter(a[i]) != voskar::fold_letter(b[i]))
+        if (vski_fold_letter(a[i]) != vski_fold_letter(b[i]))
             return false;
     return true;
 }
@@ -114,7 +114,7 @@ static std::string outcome(std::string_view token, const Reading &old_reading,
 {
     if (new_reading.code == 0)
         return "now read as " + reading_text(new_reading, value);
-    if (new_reading.code != 7) {
+    if (new_reading.code != VSK_AMBIGUOUS_SWITCH) {
         char text[32];
         std::snprintf(text, sizeof text, "now refused: ?VSK%02d", new_reading.code);
         return text;
@@ -332,7 +332,7 @@ static std::string folded_name(std::string_view name)
 {
     std::string key(name);
     for (char &c : key)
-        c = voskar::fold_letter(c);
+        c = vski_fold_letter(c);
     return key;
 }
 

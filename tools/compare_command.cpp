@@ -1,7 +1,6 @@
 // compare_command.cpp - vsldump --compare OLD NEW as a command: both
 // libraries read and checked as the loader reads them (OLD first), the
 // findings and the summary line, and the exit status.
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -9,41 +8,47 @@
 #include <voskar/params.h>
 
 #include "compare.h"
+#include "internal.h"
 #include "letter_case.h"
 #include "library_reader.h"
-#include "runtime_messages.h"
 #include "tool_options.h"
 
 static const char USAGE[] = "usage: vsldump --compare OLD NEW\n";
+
+// Print error's message and free it; false.
+static bool refused(VskError &error)
+{
+    if (error.code == VSK_NO_MEMORY)
+        throw std::bad_alloc();
+    vski_print_error(&error);
+    vsk_error_free(&error);
+    return false;
+}
 
 // The functions of the library file name, the first block of each name in
 // file order; false after the loader's message when it cannot be read.
 static bool read_library(const char *name, std::vector<LibraryFunction> &functions)
 {
-    errno = 0;
-    FILE *file = vsk_host_fopen(name, "rb");
-    if (file == nullptr) {              // no memory to open it is not a missing file
-        if (errno == ENOMEM)
-            throw std::bad_alloc();
-        std::printf(MSG_VSK01, name);
-        return false;
-    }
-    voskar::LibrarySource source = {file, nullptr, 0, 0};
-    voskar::ReadResult result = voskar::read_signature(&source);
-    static voskar::LibraryBlock block;
-    while (result == voskar::VSL_OK &&
-           (result = voskar::read_block(&source, &block)) == voskar::VSL_OK) {
+    VskError error = {0, nullptr};
+    FILE *file;
+    if (vski_open_library(name, &file, &error) != 0)
+        return refused(error);
+    LibrarySource source;
+    vski_file_source(&source, file, nullptr);
+    ReadResult result = vski_read_signature(&source);
+    static LibraryBlock block;
+    while (result == VSL_OK && (result = vski_read_block(&source, &block, nullptr)) == VSL_OK) {
         bool seen = false;
         for (const LibraryFunction &f : functions)
-            seen = seen || voskar::equal_folded(f.name.c_str(), block.name);
+            seen = seen || vski_equal_folded(f.name.c_str(), block.name);
         if (!seen)
             functions.push_back({block.name, {block.records, block.records + block.count}});
     }
     std::fclose(file);
-    if (result == voskar::VSL_END)
+    if (result == VSL_END)
         return true;
-    std::printf(result == voskar::VSL_DAMAGED ? MSG_VSK04 : MSG_VSK02, name);
-    return false;
+    vski_fail_read(&error, result, name, nullptr);
+    return refused(error);
 }
 
 // status, or 2 when standard output was lost.
@@ -68,7 +73,7 @@ int compare_command(const char *tool, int argc, char **argv)
         std::printf("%lu breaking, %lu other changes\n", found.breaking, found.other);
         return finished(tool, found.breaking > 0 ? 1 : 0);
     } catch (const std::bad_alloc &) {
-        std::fputs(MSG_VSK06, stdout);
+        std::fputs(vsk_message_format(VSK_NO_MEMORY), stdout);
         return finished(tool, 2);
     }
 }

@@ -15,7 +15,7 @@ static std::string folded(std::string_view name)
 {
     std::string key(name);
     for (char &c : key)
-        c = voskar::fold_letter(c);
+        c = vski_fold_letter(c);
     return key;
 }
 
@@ -63,7 +63,7 @@ static int ask_matcher(SwitchReader &reader, size_t at, size_t count, std::strin
     }
     reader.scratch_command = {static_cast<int16_t>(n), n > 0 ? &reader.scratch[0] : nullptr};
     ParamDef *match;
-    int answer = voskar::match_switch(&reader.scratch_command, typed.data(), typed.size(), &match);
+    int answer = vski_match_switch(&reader.scratch_command, typed.data(), typed.size(), &match);
     if (match != nullptr)
         *index = reader.sorted[at + static_cast<size_t>(match - reader.scratch)];
     return answer;
@@ -75,7 +75,7 @@ static size_t first_key(const SwitchReader &reader, std::string_view typed)
     char key[80];
     size_t n = std::min(typed.size(), sizeof key);
     for (size_t i = 0; i < n; ++i)
-        key[i] = voskar::fold_letter(typed[i]);
+        key[i] = vski_fold_letter(typed[i]);
     std::string_view k(key, n);
     return static_cast<size_t>(
         std::lower_bound(reader.keys.begin(), reader.keys.end(), k,
@@ -103,13 +103,13 @@ static const SwitchReader::Matched &matched(SwitchReader &reader, std::string_vi
 
 std::vector<const LibraryRecord *> abbreviated(SwitchReader &reader, std::string_view token)
 {
-    voskar::SwitchToken t;
+    SwitchToken t;
     std::vector<size_t> found;
-    if (voskar::read_switch_token(token.data(), token.size(), &t)) {
+    if (vski_read_switch_token(token.data(), token.size(), &t)) {
         std::string_view typed(t.typed, t.typed_length);
         size_t index = 0;
         for (size_t at = first_key(reader, typed); at < reader.sorted.size(); ++at) {
-            if (ask_matcher(reader, at, 1, typed, &index) != voskar::MATCH_ONE)
+            if (ask_matcher(reader, at, 1, typed, &index) != MATCH_ONE)
                 break;
             found.push_back(index);
         }
@@ -124,14 +124,14 @@ std::vector<const LibraryRecord *> abbreviated(SwitchReader &reader, std::string
 Reading read_token(SwitchReader &reader, std::string_view token)
 {
     Reading out;
-    voskar::SwitchToken t;
-    if (!voskar::read_switch_token(token.data(), token.size(), &t)) {
-        out.code = 15;                                  // NO alone
+    SwitchToken t;
+    if (!vski_read_switch_token(token.data(), token.size(), &t)) {
+        out.code = VSK_INVALID_NO;
         return out;
     }
     const SwitchReader::Matched &m = matched(reader, std::string_view(t.typed, t.typed_length));
-    if (m.match != voskar::MATCH_ONE) {
-        out.code = m.match == voskar::MATCH_NONE ? 8 : 7;
+    if (m.match != MATCH_ONE) {
+        out.code = m.match == MATCH_NONE ? VSK_ILLEGAL_SWITCH : VSK_AMBIGUOUS_SWITCH;
         return out;
     }
     // The one record selected, parsed by itself: the typed name selects it
@@ -148,7 +148,7 @@ Reading read_token(SwitchReader &reader, std::string_view token)
         char program[] = "vsldump";
         char *argv[] = {program, argument.data(), nullptr};
         code = vsk_parse(&reader.scratch_command, 2, argv, &vsk_no_prompts, nullptr);
-        if (code == 6 || code == 13)
+        if (code == VSK_NO_MEMORY || code == VSK_NO_MEMORY_FOR_SWITCH)
             throw std::bad_alloc();
     }
     out.code = code;
