@@ -352,8 +352,9 @@ void compare_libraries(const std::vector<LibraryFunction> &old_library,
         }
         const Records &old_records = f.records, &new_records = now->second->records;
         if (old_records.size() == new_records.size() &&
-            std::memcmp(old_records.data(), new_records.data(),
-                        old_records.size() * sizeof(LibraryRecord)) == 0)
+            (old_records.empty() ||
+             std::memcmp(old_records.data(), new_records.data(),
+                         old_records.size() * sizeof(LibraryRecord)) == 0))
             continue;                           // the same bytes read every token alike
         std::vector<long> partner = pairs(old_records, new_records);
         std::vector<bool> reached(old_records.size(), false);
