@@ -21,6 +21,19 @@ using Records = std::vector<LibraryRecord>;
 
 namespace {
 
+// What sets one group of token findings apart: the reading (of OLD when it
+// breaks, of NEW when it is newly accepted), the form, and what NEW does.
+struct GroupKey {
+    bool breaking;
+    size_t record;              // the reading's switch in its function's list
+    bool negated, value;
+    int code;                   // NEW's code when it breaks
+    long new_record;            // NEW's reading, when it selects a switch
+    bool new_negated;
+    std::vector<const LibraryRecord *> others;     // ?VSK07: the other switches
+    auto operator<=>(const GroupKey &) const = default;
+};
+
 // The token findings of one reading, form and outcome.
 struct Group {
     bool breaking;
@@ -69,7 +82,11 @@ static void for_each_token(const Records &a, const Records &b, Spell spell)
             }
     // In sorted order a beginning two names share is met at the first.
     std::sort(names.begin(), names.end());
-    auto is_beginning = [&names](std::string_view text) {
+    bool some_no = std::any_of(names.begin(), names.end(),
+                               [](std::string_view n) { return n.substr(0, 2) == "NO"; });
+    auto is_beginning = [&names, some_no](std::string_view text) {
+        if (!some_no)                           // only a name beginning with NO can be
+            return false;
         auto at = std::lower_bound(names.begin(), names.end(), text);
         return at != names.end() && at->substr(0, text.size()) == text;
     };
@@ -108,9 +125,21 @@ static std::string reading_text(const Reading &r, bool value)
 }
 
 
-// What NEW makes of a token that OLD reads as old_reading.
-static std::string outcome(std::string_view token, const Reading &old_reading,
-                           const Reading &new_reading, bool value, SwitchReader &new_reader)
+// The other switches an ambiguous token of NEW abbreviates: all but the
+// one OLD read it as.
+static std::vector<const LibraryRecord *> others(std::string_view token, const Reading &old_reading,
+                                                 SwitchReader &new_reader)
+{
+    std::vector<const LibraryRecord *> found = abbreviated(new_reader, token);
+    std::erase_if(found, [&old_reading](const LibraryRecord *r) {
+        return same_name(name_of(*r), name_of(*old_reading.record));
+    });
+    return found;
+}
+
+// What NEW makes of the spellings that OLD reads otherwise.
+static std::string outcome(const Reading &new_reading, bool value,
+                           const std::vector<const LibraryRecord *> &ambiguous_with)
 {
     if (new_reading.code == 0)
         return "now read as " + reading_text(new_reading, value);
@@ -120,13 +149,9 @@ static std::string outcome(std::string_view token, const Reading &old_reading,
         return text;
     }
     std::string text = "now ambiguous with ";
-    bool first = true;
-    for (const LibraryRecord *other : abbreviated(new_reader, token)) {
-        if (same_name(name_of(*other), name_of(*old_reading.record)))
-            continue;
-        text += first ? "" : ", ";
-        text += name_of(*other);
-        first = false;
+    for (size_t i = 0; i < ambiguous_with.size(); ++i) {
+        text += i > 0 ? ", " : "";
+        text += name_of(*ambiguous_with[i]);
     }
     return text;
 }
@@ -177,20 +202,37 @@ static void add_line(Comparison &out, bool breaking, std::string_view function,
     ++(breaking ? out.breaking : out.other);
 }
 
-// For each record of one list, the index of its namesake of the same kind
-// in the other, or -1: each record is paired once, in list order.
+// A record's name with the letters a-z folded, after its kind: what pairs
+// a record of OLD with one of NEW.
+static std::string pairing_key(const LibraryRecord &r)
+{
+    std::string key((r.flags & PF_SWITCH) ? "/" : "$");
+    for (char c : name_of(r))
+        key += vski_fold_letter(c);
+    return key;
+}
+
+// For each record of OLD, the index of its namesake of the same kind in
+// NEW, or -1: the k-th record of a name in OLD is paired with the k-th of
+// that name in NEW.
 static std::vector<long> pairs(const Records &from, const Records &to)
 {
+    std::vector<std::pair<std::string, long>> waiting;  // by name, then list order
+    for (size_t j = 0; j < to.size(); ++j)
+        waiting.emplace_back(pairing_key(to[j]), static_cast<long>(j));
+    std::sort(waiting.begin(), waiting.end());
     std::vector<long> partner(from.size(), -1);
     std::vector<bool> taken(to.size(), false);
-    for (size_t i = 0; i < from.size(); ++i)
-        for (size_t j = 0; j < to.size(); ++j)
-            if (!taken[j] && (from[i].flags & PF_SWITCH) == (to[j].flags & PF_SWITCH) &&
-                same_name(name_of(from[i]), name_of(to[j]))) {
-                partner[i] = static_cast<long>(j);
-                taken[j] = true;
-                break;
-            }
+    for (size_t i = 0; i < from.size(); ++i) {
+        std::string key = pairing_key(from[i]);
+        auto at = std::lower_bound(waiting.begin(), waiting.end(), std::pair{key, -1L});
+        while (at != waiting.end() && at->first == key && taken[static_cast<size_t>(at->second)])
+            ++at;
+        if (at != waiting.end() && at->first == key) {
+            partner[i] = at->second;
+            taken[static_cast<size_t>(at->second)] = true;
+        }
+    }
     return partner;
 }
 
@@ -203,7 +245,7 @@ static void compare_tokens(std::string_view function, const Records &old_records
 {
     SwitchReader old_reader(old_records), new_reader(new_records);
     std::vector<Group> groups;
-    std::map<std::string, size_t> group_of;
+    std::map<GroupKey, size_t> group_of;
     for_each_token(old_records, new_records, [&](std::string_view token, bool value) {
         Reading old_reading = read_token(old_reader, token);
         Reading new_reading = read_token(new_reader, token);
@@ -219,15 +261,24 @@ static void compare_tokens(std::string_view function, const Records &old_records
         bool breaking = old_reading.code == 0;
         const Reading &r = breaking ? old_reading : new_reading;
         const Records &records = breaking ? old_records : new_records;
-        Group g = {breaking, static_cast<size_t>(r.record - records.data()), r.negated, value,
-                   r.record, reading_text(r, value),
-                   breaking ? outcome(token, old_reading, new_reading, value, new_reader)
-                            : "now accepted",
-                   {}};
-        std::string key = (breaking ? "!" : " ") + g.reading + '\0' + g.outcome;
-        auto [at, added] = group_of.try_emplace(key, groups.size());
+        GroupKey key = {breaking, static_cast<size_t>(r.record - records.data()), r.negated,
+                        value, 0, -1, false, {}};
+        if (breaking) {
+            key.code = new_reading.code;
+            if (new_reading.code == 0) {
+                key.new_record = new_reading.record - new_records.data();
+                key.new_negated = new_reading.negated;
+            } else if (new_reading.code == VSK_AMBIGUOUS_SWITCH) {
+                key.others = others(token, old_reading, new_reader);
+            }
+        }
+        auto [at, added] = group_of.try_emplace(std::move(key), groups.size());
         if (added)
-            groups.push_back(std::move(g));
+            groups.push_back({breaking, at->first.record, r.negated, value, r.record,
+                              reading_text(r, value),
+                              breaking ? outcome(new_reading, value, at->first.others)
+                                       : "now accepted",
+                              {}});
         groups[at->second].spellings.emplace_back(token);
     });
     for (Group &g : groups)
@@ -277,8 +328,11 @@ static std::string flags_text(const LibraryRecord &r)
             keywords.push_back("REQUIRED");
     }
     std::string text;
-    for (const char *k : keywords)
-        text += (text.empty() ? "" : ";") + std::string(k);
+    for (const char *k : keywords) {
+        if (!text.empty())
+            text += ';';
+        text += k;
+    }
     return text.empty() ? "plain" : text;
 }
 
@@ -287,7 +341,10 @@ static void compare_records(std::string_view function, const Records &old_record
                             const Records &new_records, const std::vector<long> &old_partner,
                             const std::vector<bool> &reached, Comparison &out)
 {
-    std::vector<long> new_partner = pairs(new_records, old_records);
+    std::vector<long> new_partner(new_records.size(), -1);
+    for (size_t i = 0; i < old_records.size(); ++i)
+        if (old_partner[i] >= 0)
+            new_partner[static_cast<size_t>(old_partner[i])] = static_cast<long>(i);
     for (size_t i = 0; i < old_records.size(); ++i) {
         const LibraryRecord &r = old_records[i];
         if (r.flags & PF_SWITCH)
@@ -320,11 +377,13 @@ static void compare_records(std::string_view function, const Records &old_record
         if (field(r.prompt, sizeof r.prompt) != field(n.prompt, sizeof n.prompt))
             add_line(out, false, function, name + " prompt changed");
     }
-    for (size_t j = 0; j < new_records.size(); ++j)
-        if (new_partner[j] < 0)
-            add_line(out, false, function,
-                     ((new_records[j].flags & PF_SWITCH) ? "/" : "") +
-                         std::string(name_of(new_records[j])) + " added");
+    for (size_t j = 0; j < new_records.size(); ++j) {
+        if (new_partner[j] >= 0)
+            continue;
+        std::string line = (new_records[j].flags & PF_SWITCH) ? "/" : "";
+        line += name_of(new_records[j]);
+        add_line(out, false, function, line + " added");
+    }
 }
 
 // A function's name with the letters a-z folded: what a load looks for.

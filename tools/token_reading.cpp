@@ -1,7 +1,7 @@
 // token_reading.cpp - a switch token read against a compiled function by the
-// runtime's own resolution: its token reader, its matcher, then its parse of
-// the token against the selected record alone, which makes exactly the
-// checks a parse makes on that record.
+// runtime's own resolution: its token reader, its matcher, then its
+// resolution of the token against the selected record alone, which makes
+// exactly the checks a parse makes on that record.
 #include "token_reading.h"
 
 #include <algorithm>
@@ -46,7 +46,7 @@ SwitchReader::SwitchReader(const std::vector<LibraryRecord> &records)
 SwitchReader::~SwitchReader()
 {
     scratch_command = {1, &scratch[0]};
-    vsk_release(&scratch_command);      // the value copies of its parses
+    vsk_release(&scratch_command);      // the value copies the runtime made
 }
 
 // The runtime matcher's answer over the switches from sorted position at on
@@ -69,18 +69,30 @@ static int ask_matcher(SwitchReader &reader, size_t at, size_t count, std::strin
     return answer;
 }
 
-// The first sorted position whose key is not below typed, folded.
-static size_t first_key(const SwitchReader &reader, std::string_view typed)
+// The first sorted position whose key is not below typed, folded. Typed
+// names mostly come in rising order, so the search goes on from the last
+// one's position when it can.
+static size_t first_key(SwitchReader &reader, std::string_view typed)
 {
     char key[80];
     size_t n = std::min(typed.size(), sizeof key);
     for (size_t i = 0; i < n; ++i)
         key[i] = vski_fold_letter(typed[i]);
     std::string_view k(key, n);
-    return static_cast<size_t>(
-        std::lower_bound(reader.keys.begin(), reader.keys.end(), k,
-                         [](const std::string &a, std::string_view b) { return a < b; }) -
-        reader.keys.begin());
+    size_t at = 0;
+    if (reader.last_key_valid && std::string_view(reader.last_key) <= k)
+        at = reader.last_position;
+    else
+        at = static_cast<size_t>(
+            std::lower_bound(reader.keys.begin(), reader.keys.end(), k,
+                             [](const std::string &a, std::string_view b) { return a < b; }) -
+            reader.keys.begin());
+    while (at < reader.keys.size() && std::string_view(reader.keys[at]) < k)
+        ++at;
+    reader.last_key.assign(k);
+    reader.last_key_valid = true;
+    reader.last_position = at;
+    return at;
 }
 
 // The switches whose names the typed name begins are those whose folded
@@ -134,20 +146,17 @@ Reading read_token(SwitchReader &reader, std::string_view token)
         out.code = m.match == MATCH_NONE ? VSK_ILLEGAL_SWITCH : VSK_AMBIGUOUS_SWITCH;
         return out;
     }
-    // The one record selected, parsed by itself: the typed name selects it
-    // there too, and what the parse says of the token is what the parse of
-    // the whole function says.
+    // The one record selected, resolved by itself: the typed name selects
+    // it there too, and what the runtime's resolution says of the token is
+    // what it says in the whole function.
     size_t index = m.index;
     int &code = reader.checked[index][(t.negated ? 2u : 0u) + (t.has_value ? 1u : 0u)];
     if (code < 0) {
         reader.scratch[0] = reader.switches[index];
         reader.scratch[0].next = nullptr;
         reader.scratch_command = {1, &reader.scratch[0]};
-        std::string argument = "/";
-        argument += token;
-        char program[] = "vsldump";
-        char *argv[] = {program, argument.data(), nullptr};
-        code = vsk_parse(&reader.scratch_command, 2, argv, &vsk_no_prompts, nullptr);
+        Parse parse = {&reader.scratch_command, &vsk_no_prompts, HOLD_VALUE, nullptr, 0};
+        code = vski_resolve_switch(&parse, token.data(), token.size());
         if (code == VSK_NO_MEMORY || code == VSK_NO_MEMORY_FOR_SWITCH)
             throw std::bad_alloc();
     }

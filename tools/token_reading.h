@@ -22,7 +22,7 @@ struct Reading {
 // A function's switch records as the runtime sees them (a parameter never
 // matches a switch token), each known by the library record it came from,
 // with what the runtime said of the latest typed names and of each check.
-// Holds what the runtime allocated for its parses until it is destroyed.
+// Holds the value copies the runtime made until it is destroyed.
 struct SwitchReader {
     std::vector<ParamDef> switches;                 // in list order
     std::vector<const LibraryRecord *> origin;      // of each switch
@@ -38,8 +38,11 @@ struct SwitchReader {
     };
     Matched recent[2];                  // the latest two typed names
     size_t replace = 0;
-    // What the parse of a token against each switch alone said, by the
-    // token's NO form and value (-1: not asked yet): nothing else of a
+    std::string last_key;               // the latest typed name looked up, folded,
+    bool last_key_valid = false;        // and the first key not below it
+    size_t last_position = 0;
+    // What the resolution of a token against each switch alone said, by
+    // the token's NO form and value (-1: not asked yet): nothing else of a
     // token reaches the checks a selected record makes.
     std::vector<std::array<int, 4>> checked;
 
