@@ -5,6 +5,7 @@
 #include "compare.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -191,24 +192,30 @@ static std::string spellings_text(const Group &g)
     return text;
 }
 
+// One finding of function: its pieces after "F: ".
+template <class... Pieces>
 static void add_line(Comparison &out, bool breaking, std::string_view function,
-                     std::string_view line)
+                     const Pieces &...pieces)
 {
     out.lines += breaking ? "! " : "  ";
     out.lines += function;
     out.lines += ": ";
-    out.lines += line;
+    (out.lines += ... += pieces);
     out.lines += '\n';
     ++(breaking ? out.breaking : out.other);
 }
 
-// A record's name with the letters a-z folded, after its kind: what pairs
-// a record of OLD with one of NEW.
-static std::string pairing_key(const LibraryRecord &r)
+// A record's kind and name with the letters a-z folded: what pairs a
+// record of OLD with one of NEW.
+using PairingKey = std::array<char, 1 + VSL_RECORD_NAME_SIZE>;
+
+static PairingKey pairing_key(const LibraryRecord &r)
 {
-    std::string key((r.flags & PF_SWITCH) ? "/" : "$");
-    for (char c : name_of(r))
-        key += vski_fold_letter(c);
+    PairingKey key{};
+    key[0] = (r.flags & PF_SWITCH) ? '/' : '$';
+    std::string_view name = name_of(r);
+    for (size_t i = 0; i < name.size(); ++i)
+        key[1 + i] = vski_fold_letter(name[i]);
     return key;
 }
 
@@ -217,14 +224,14 @@ static std::string pairing_key(const LibraryRecord &r)
 // that name in NEW.
 static std::vector<long> pairs(const Records &from, const Records &to)
 {
-    std::vector<std::pair<std::string, long>> waiting;  // by name, then list order
+    std::vector<std::pair<PairingKey, long>> waiting;   // by name, then list order
     for (size_t j = 0; j < to.size(); ++j)
         waiting.emplace_back(pairing_key(to[j]), static_cast<long>(j));
     std::sort(waiting.begin(), waiting.end());
     std::vector<long> partner(from.size(), -1);
     std::vector<bool> taken(to.size(), false);
     for (size_t i = 0; i < from.size(); ++i) {
-        std::string key = pairing_key(from[i]);
+        PairingKey key = pairing_key(from[i]);
         auto at = std::lower_bound(waiting.begin(), waiting.end(), std::pair{key, -1L});
         while (at != waiting.end() && at->first == key && taken[static_cast<size_t>(at->second)])
             ++at;
@@ -305,10 +312,11 @@ static bool prompted(const LibraryRecord &r)
            (r.flags & PF_DEFAULT) == DEFAULT_NONE;
 }
 
-// FLAGS: the keywords that give a record's flags, joined by ";".
-static std::string flags_text(const LibraryRecord &r)
+// The keywords that give a record's flags, in the order a source line
+// writes them.
+static std::vector<std::string_view> keywords_of(const LibraryRecord &r)
 {
-    std::vector<const char *> keywords;
+    std::vector<std::string_view> keywords;
     unsigned value = r.flags & PF_VALUE, default_mode = r.flags & PF_DEFAULT;
     if (r.flags & PF_SWITCH) {
         if (r.flags & PF_NEGATABLE)
@@ -327,8 +335,14 @@ static std::string flags_text(const LibraryRecord &r)
         if (r.flags & PF_REQUIRED)
             keywords.push_back("REQUIRED");
     }
+    return keywords;
+}
+
+// FLAGS: the keywords joined by ";", or "plain" for none.
+static std::string flags_text(const std::vector<std::string_view> &keywords)
+{
     std::string text;
-    for (const char *k : keywords) {
+    for (std::string_view k : keywords) {
         if (!text.empty())
             text += ';';
         text += k;
@@ -349,41 +363,40 @@ static void compare_records(std::string_view function, const Records &old_record
         const LibraryRecord &r = old_records[i];
         if (r.flags & PF_SWITCH)
             continue;
-        std::string name(name_of(r));
         if (old_partner[i] < 0)
-            add_line(out, true, function, name + " removed");
+            add_line(out, true, function, name_of(r), " removed");
         else if (prompted(new_records[static_cast<size_t>(old_partner[i])]) && !prompted(r))
-            add_line(out, true, function, name + " must now be given");
+            add_line(out, true, function, name_of(r), " must now be given");
     }
     for (size_t j = 0; j < new_records.size(); ++j)
         if (new_partner[j] < 0 && prompted(new_records[j]))
-            add_line(out, true, function, std::string(name_of(new_records[j])) + " must now be given");
+            add_line(out, true, function, name_of(new_records[j]), " must now be given");
 
     for (size_t i = 0; i < old_records.size(); ++i) {
         const LibraryRecord &r = old_records[i];
         bool is_switch = (r.flags & PF_SWITCH) != 0;
-        std::string name(name_of(r));
+        std::string_view name = name_of(r);
         if (old_partner[i] < 0) {
             if (is_switch && !reached[i])
-                add_line(out, false, function, "/" + name + " removed");
+                add_line(out, false, function, "/", name, " removed");
             continue;
         }
         const LibraryRecord &n = new_records[static_cast<size_t>(old_partner[i])];
-        std::string was = flags_text(r), now = flags_text(n);
-        if (was != now)
-            add_line(out, false, function, (is_switch ? "switch " : "parameter ") + name + " now " + now);
+        if (r.flags != n.flags) {
+            std::vector<std::string_view> now = keywords_of(n);
+            if (keywords_of(r) != now)
+                add_line(out, false, function, is_switch ? "switch " : "parameter ", name, " now ",
+                         flags_text(now));
+        }
         if (field(r.default_text, sizeof r.default_text) != field(n.default_text, sizeof n.default_text))
-            add_line(out, false, function, name + " default changed");
+            add_line(out, false, function, name, " default changed");
         if (field(r.prompt, sizeof r.prompt) != field(n.prompt, sizeof n.prompt))
-            add_line(out, false, function, name + " prompt changed");
+            add_line(out, false, function, name, " prompt changed");
     }
-    for (size_t j = 0; j < new_records.size(); ++j) {
-        if (new_partner[j] >= 0)
-            continue;
-        std::string line = (new_records[j].flags & PF_SWITCH) ? "/" : "";
-        line += name_of(new_records[j]);
-        add_line(out, false, function, line + " added");
-    }
+    for (size_t j = 0; j < new_records.size(); ++j)
+        if (new_partner[j] < 0)
+            add_line(out, false, function, (new_records[j].flags & PF_SWITCH) ? "/" : "",
+                     name_of(new_records[j]), " added");
 }
 
 // A function's name with the letters a-z folded: what a load looks for.

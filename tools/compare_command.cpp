@@ -33,8 +33,10 @@ static bool read_library(const char *name, std::vector<LibraryFunction> &functio
     FILE *file;
     if (vski_open_library(name, &file, &error) != 0)
         return refused(error);
+    static unsigned char window[VSL_WINDOW];    // read in large pieces, checked where they lie
     LibrarySource source;
-    vski_file_source(&source, file, nullptr);
+    std::setvbuf(file, nullptr, _IONBF, 0);     // the window is the buffer
+    vski_file_source(&source, file, window);
     ReadResult result = vski_read_signature(&source);
     static LibraryBlock block;
     while (result == VSL_OK && (result = vski_read_block(&source, &block, nullptr)) == VSL_OK) {
