@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -29,7 +30,7 @@ struct GroupKey {
     size_t record;              // the reading's switch in its function's list
     bool negated, value;
     int code;                   // NEW's code when it breaks
-    long new_record;            // NEW's reading, when it selects a switch
+    std::ptrdiff_t new_record;  // NEW's reading, when it selects a switch
     bool new_negated;
     std::vector<const LibraryRecord *> others;     // ?VSK07: the other switches
     auto operator<=>(const GroupKey &) const = default;
