@@ -126,7 +126,6 @@ static std::string reading_text(const Reading &r, bool value)
     return text;
 }
 
-
 // The other switches an ambiguous token of NEW abbreviates: all but the
 // one OLD read it as.
 static std::vector<const LibraryRecord *> others(std::string_view token, const Reading &old_reading,
