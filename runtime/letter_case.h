@@ -4,6 +4,8 @@
 #ifndef VOSKAR_LETTER_CASE_H
 #define VOSKAR_LETTER_CASE_H
 
+#include <stddef.h>
+
 /* The letters a-z raised to A-Z; every other byte as it is (a constant
  * expression where c is one). */
 #define VSKI_FOLD_LETTER(c) ((char)((c) >= 'a' && (c) <= 'z' ? (c) - 'a' + 'A' : (c)))

@@ -8,6 +8,10 @@
 #include "internal.h"
 #include "library_reader.h"
 
+#ifndef offsetof            /* a 16-bit compiler's <stddef.h> may lack it */
+#define offsetof(type, member) ((size_t)((char *)&((type *)0)->member - (char *)0))
+#endif
+
 void vski_memory_source(LibrarySource *source, const void *bytes, size_t size)
 {
     source->file = NULL;
