@@ -299,4 +299,40 @@ TEST(CompareLibraries, LostOutputIsStatus2)
     }
 }
 
+// With the allocation failing from any point on, or at any one point, the
+// check prints either everything or the memory message alone, status 2.
+TEST(CompareLibraries, NoMemoryAnywhereIsTheMemoryMessage)
+{
+    SKIP_UNDER_WINE(wine_memory_limit);
+    SKIP_UNDER_ADDRESS_SANITIZER();
+    std::string dir = compiled_pair(":APP\n$P1\n/OUTPUT;VALUE\n/VERBOSE;NEGATABLE\n:OLD\n",
+                                    ":APP\n$P1\n/OUTPUT;VALUE\n/OUTLINE\n/VERBOSE\n:NEW\n");
+    const std::string memory = "?VSK06: Insufficient memory to process command line parameters\n";
+    RunResult whole = run_program(VSLDUMP_PATH, {"--compare", "OLD.VSL", "NEW.VSL"}, "", dir);
+    ASSERT_EQ(whole.status, 1) << whole.out;
+    auto run = [&](const std::string &setting) {
+        return run_program("/usr/bin/env",
+                           {std::string("LD_PRELOAD=") + FAIL_MALLOC_PATH, setting, VSLDUMP_PATH,
+                            "--compare", "OLD.VSL", "NEW.VSL"},
+                           "", dir);
+    };
+    int calls = 0;
+    for (; calls < 5000; ++calls) {
+        RunResult r = run("VOSKAR_TEST_FAIL_FROM=" + std::to_string(calls));
+        if (r.status == 1 && r.out == whole.out)
+            break;
+        EXPECT_EQ(r.status, 2) << "failing from allocation " << calls << ": " << r.out << r.err;
+        EXPECT_EQ(r.out, memory) << "failing from allocation " << calls << ": " << r.err;
+    }
+    ASSERT_LT(calls, 5000) << "never enough memory";
+    EXPECT_GT(calls, 0);
+    for (int n = 0; n < calls; ++n) {
+        RunResult r = run("VOSKAR_TEST_FAIL_ONLY=" + std::to_string(n));
+        if (r.status == 1 && r.out == whole.out)
+            continue;
+        EXPECT_EQ(r.status, 2) << "failing at allocation " << n << ": " << r.out << r.err;
+        EXPECT_EQ(r.out, memory) << "failing at allocation " << n << ": " << r.err;
+    }
+}
+
 } // namespace

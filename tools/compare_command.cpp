@@ -15,11 +15,9 @@
 
 static const char USAGE[] = "usage: vsldump --compare OLD NEW\n";
 
-// Print error's message and free it; false.
+// Print error's message (the memory message too) and free it; false.
 static bool refused(VskError &error)
 {
-    if (error.code == VSK_NO_MEMORY)
-        throw std::bad_alloc();
     vski_print_error(&error);
     vsk_error_free(&error);
     return false;
