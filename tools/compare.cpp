@@ -253,6 +253,10 @@ static void compare_tokens(std::string_view function, const Records &old_records
     SwitchReader old_reader(old_records), new_reader(new_records);
     std::vector<Group> groups;
     std::map<GroupKey, size_t> group_of;
+    struct Recent {
+        const GroupKey *key = nullptr;
+        const size_t *group = nullptr;
+    } recent[4];
     for_each_token(old_records, new_records, [&](std::string_view token, bool value) {
         Reading old_reading = read_token(old_reader, token);
         Reading new_reading = read_token(new_reader, token);
@@ -279,14 +283,20 @@ static void compare_tokens(std::string_view function, const Records &old_records
                 key.others = others(token, old_reading, new_reader);
             }
         }
-        auto [at, added] = group_of.try_emplace(std::move(key), groups.size());
-        if (added)
-            groups.push_back({breaking, at->first.record, r.negated, value, r.record,
-                              reading_text(r, value),
-                              breaking ? outcome(new_reading, value, at->first.others)
-                                       : "now accepted",
-                              {}});
-        groups[at->second].spellings.emplace_back(token);
+        // The next beginning of a name mostly finds what the one before did,
+        // in each of the four forms.
+        Recent &hint = recent[(value ? 1u : 0u) + (r.negated ? 2u : 0u)];
+        if (hint.group == nullptr || !(*hint.key == key)) {
+            auto [at, added] = group_of.try_emplace(std::move(key), groups.size());
+            if (added)
+                groups.push_back({breaking, at->first.record, r.negated, value, r.record,
+                                  reading_text(r, value),
+                                  breaking ? outcome(new_reading, value, at->first.others)
+                                           : "now accepted",
+                                  {}});
+            hint = {&at->first, &at->second};
+        }
+        groups[*hint.group].spellings.emplace_back(token);
     });
     for (Group &g : groups)
         std::sort(g.spellings.begin(), g.spellings.end(), shorter);
