@@ -35,6 +35,9 @@ configure_file(cmake/voskar.pc.in ${PROJECT_BINARY_DIR}/voskar.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/voskar.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 
 install(FILES docs/vsdc.1 docs/vsltry.1 docs/vsldump.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+# voskar(3), the overview, and a page (or a .so link to one) for every call
+# and type of the C API, so that "man vsk_parse" finds one.
 install(FILES docs/voskar.3 DESTINATION ${CMAKE_INSTALL_MANDIR}/man3)
+install(DIRECTORY docs/man3/ DESTINATION ${CMAKE_INSTALL_MANDIR}/man3 FILES_MATCHING PATTERN "*.3")
 install(FILES docs/guide.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES examples/DEMO.VSD examples/TOOLBOX.VSD DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)

@@ -11,6 +11,11 @@
 # the next build runs the step again. On success vsdc's sign-on line on
 # standard error is dropped.
 #
+# Each diagnostic is also shown the way compilers write theirs, so that
+# editors and IDEs can jump to it: "SOURCE:LINE: error: MESSAGE", the line
+# taken from the message's " at line N" or ", line N", and
+# "SOURCE: error: MESSAGE" for one that names no line.
+#
 # vsdc runs in a directory of its own on a copy named DEFS.VSD: it then
 # needs no path on its command line, where "/" starts a switch and DOS
 # names are cut and upper-cased.
@@ -59,7 +64,31 @@ string(REPLACE "\r\n" "\n" errors "${errors}")
 # The sign-on is no report; anything else on standard error may explain a
 # program that did not run.
 string(REGEX REPLACE "^vsdc [^\n]*\n" "" errors "${errors}")
-set(shown "vsdc reported on ${SOURCE}:\n${report}${errors}")
+
+# The report line by line, without CMake lists: a line may hold ";" and
+# unbalanced brackets.
+set(located "")
+set(rest "${report}")
+while(NOT rest STREQUAL "")
+  string(FIND "${rest}" "\n" end)
+  if(end EQUAL -1)
+    set(line "${rest}")
+    set(rest "")
+  else()
+    string(SUBSTRING "${rest}" 0 ${end} line)
+    math(EXPR end "${end} + 1")
+    string(SUBSTRING "${rest}" ${end} -1 rest)
+  endif()
+  if(line STREQUAL "")
+    continue()
+  elseif(line MATCHES "(, line| at line) ([0-9]+)$")
+    string(APPEND located "${SOURCE}:${CMAKE_MATCH_2}: error: ${line}\n")
+  else()
+    string(APPEND located "${SOURCE}: error: ${line}\n")
+  endif()
+endwhile()
+
+set(shown "${located}vsdc reported on ${SOURCE}:\n${report}${errors}")
 if(NOT status STREQUAL "0")
   string(APPEND shown "vsdc ended with exit status ${status}\n")
 elseif(report STREQUAL "")

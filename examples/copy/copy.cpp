@@ -9,23 +9,11 @@
 // what the directory holds.
 #include <cctype>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <string>
 
 #include <voskar/params.h>
 
 #include "copy_vsl.h"
-
-// The record of a parameter or switch, by name.
-static const ParamDef &item(const CommandDef &command, const char *name)
-{
-    for (const ParamDef *p = command.first; p != nullptr; p = p->next)
-        if (std::strncmp(p->name, name, sizeof p->name) == 0)
-            return *p;
-    std::fprintf(stderr, "copy: %s is not in the definition\n", name);
-    std::exit(2);
-}
 
 int main(int argc, char **argv)
 {
@@ -40,11 +28,12 @@ int main(int argc, char **argv)
     current_command = &command;
     parse_command_line("COPY", argc, argv);
 
-    const char *from = item(command, "P1").value;
-    const char *to = item(command, "P2").value;
-    const ParamDef &confirm = item(command, "CONFIRM");
-    const ParamDef &log = item(command, "LOG");
-    std::string mode = item(command, "MODE").value;     // the default or /MODE=...
+    // Each record by its name; COPY.VSD, linked in, declares all five.
+    const char *from = vsk_value(vsk_find(&command, "P1"));
+    const char *to = vsk_value(vsk_find(&command, "P2"));
+    const ParamDef &confirm = *vsk_find(&command, "CONFIRM");
+    const ParamDef &log = *vsk_find(&command, "LOG");
+    std::string mode = vsk_value(vsk_find(&command, "MODE"));   // the default or /MODE=...
     for (char &c : mode)
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     if (mode != "BINARY" && mode != "TEXT") {

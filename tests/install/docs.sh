@@ -118,22 +118,40 @@ for n in 1 2 3; do
   transcript "3.6 ($n)" "$data" "$prefix/bin" < "$work/transcript"
 done
 
-# listdir (4.6), built with the project of 4.9 and installed: it runs from
-# anywhere and finds the library where the install put it.
-mkdir "$work/listdir"
+# listdir (4.6), built with the project of 4.9 and its build-tree target.
+# Before the install, the program built for the installed path finds no
+# library, and listdir_here runs from the build tree; once installed,
+# listdir runs from anywhere and finds the library where the install put it.
+mkdir "$work/listdir" "$work/empty"
+section49="### 4.9 Building against the installed package"
 block "$guide" "### 4.6 Examples" 1 > "$work/listdir/listdir.c"
-block "$guide" "### 4.9 Building against the installed package" 1 > "$work/listdir/CMakeLists.txt"
+block "$guide" "$section49" 1 > "$work/listdir/CMakeLists.txt"
+block "$guide" "$section49" 3 >> "$work/listdir/CMakeLists.txt"
 need "$(cat "$work/listdir/listdir.c")" "listdir.c (4.6)"
 grep -q voskar_compile_definitions "$work/listdir/CMakeLists.txt" \
   || { echo "the first block of 4.9 is not the CMake project"; exit 1; }
+grep -q 'add_executable(listdir_here' "$work/listdir/CMakeLists.txt" \
+  || { echo "the third block of 4.9 is not the build-tree target"; exit 1; }
 cp "$work/TOOLBOX.VSD" "$work/listdir/"
 cmake --no-warn-unused-cli -S "$work/listdir" -B "$work/listdir/build" \
   -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_INSTALL_PREFIX="$work/installed" \
   -DCMAKE_C_COMPILER="$cc" -DCMAKE_C_FLAGS="$flags" >/dev/null
-log=$(cmake --build "$work/listdir/build" 2>&1 && cmake --install "$work/listdir/build" 2>&1) \
+log=$(cmake --build "$work/listdir/build" 2>&1) \
   || { echo "the listdir project of 4.9 does not build:"; echo "$log"; exit 1; }
+status=0
+got=$(cd "$work/empty" && "$work/listdir/build/listdir" 2>&1) || status=$?
+expected="?VSK01: Library file '$work/installed/share/listdir/TOOLBOX.VSL' not found"
+if [ "$status" != 1 ] || [ "$got" != "$expected" ]; then
+  echo "listdir before its install: status $status, printed:"; printf '%s\n' "$got"
+  echo "--- where the guide (4.9) says:"; printf '%s\n' "$expected"
+  failed=1
+fi
+block "$guide" "$section49" 4 > "$work/transcript"
+transcript "listdir from the build tree" "$work/listdir" "$work/listdir/build" < "$work/transcript"
+log=$(cmake --install "$work/listdir/build" 2>&1) \
+  || { echo "the listdir project of 4.9 does not install:"; echo "$log"; exit 1; }
+[ ! -e "$work/installed/bin/listdir_here" ] || { echo "listdir_here was installed"; failed=1; }
 rm -rf "$work/listdir/build"
-mkdir "$work/empty"
 block "$guide" "### 4.6 Examples" 2 > "$work/transcript"
 transcript listdir "$work/empty" "$work/installed/bin" < "$work/transcript"
 

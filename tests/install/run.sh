@@ -16,6 +16,29 @@ for f in bin/vsdc bin/vsltry bin/vsldump include/voskar/params.h include/voskar/
          share/man/man1/vsdc.1 share/man/man1/vsltry.1 share/man/man1/vsldump.1 share/man/man3/voskar.3; do
   test -f "$prefix/$f" || { echo "not installed: $f"; exit 1; }
 done
+# Every call and type of the C API has a man page (or a link to one) that
+# man finds in the installed tree: the names below, and every name the
+# public header exports.
+api_names="parse_command_line load_function current_command CommandDef ParamDef LibraryRecord
+  ParamFlags ParamStatus VskError VskPrompter VskCode vsk_parse vsk_load
+  vsk_load_memory vsk_release vsk_find vsk_is_on vsk_value vsk_error_free
+  vsk_no_prompts vsk_defer_prompts vsk_format_usage vsk_host_path vsk_host_fopen
+  vsk_fatal_exit vsk_message_format vsk_error_subject vsk_suggest vsk_prompt_missing"
+exported=$(sed -n '/^[[:space:]]*[#/*]/d; s/^.*VOSKAR_API[^(;]*[ *]\([A-Za-z_][A-Za-z0-9_]*\) *[(;].*$/\1/p' \
+  "$prefix/include/voskar/params.h")
+[ -n "$exported" ] || { echo "no exported names found in params.h"; exit 1; }
+if man --version >/dev/null 2>&1; then
+  for name in $api_names $exported; do
+    page=$(man -M "$prefix/share/man" -w "$name" 2>/dev/null) \
+      || { echo "no man page for $name under $prefix/share/man"; exit 1; }
+    # A page renders without warnings, also through a .so link.
+    command -v nroff >/dev/null 2>&1 || continue
+    warnings=$(MANWIDTH=80 man --warnings -M "$prefix/share/man" "$name" 2>&1 >/dev/null) || true
+    [ -z "$warnings" ] || { echo "the man page of $name ($page) warns:"; echo "$warnings"; exit 1; }
+  done
+else
+  echo "man is not installed: the man pages' lookup is not checked (install man-db)"
+fi
 for f in voskarConfig.cmake voskarCompile.cmake voskarRunVsdc.cmake voskarEmbedLibrary.cmake; do
   ls "$prefix"/lib*/cmake/voskar/$f >/dev/null 2>&1 || { echo "not installed: $f"; exit 1; }
 done
@@ -130,21 +153,30 @@ QUIET=0:(none)"
 [ "$out" = "$expected" ] || { echo "C++-only client printed:"; echo "$out"; exit 1; }
 
 # Anything vsdc reports fails the build and is shown, a counted error as
-# well as a fatal one; the next build fails again.
+# well as a fatal one; the next build fails again. Each diagnostic is also
+# shown as compilers write theirs, with the source's path and the line the
+# message names (FILE|LINE|MESSAGE, LINE empty where the message names none).
+broken=$source/tests/install/broken
 for step in compile embed; do
-  for case in 'COUNTED.VSD:?Syntax error at [VALUE=1], line 3' \
-              'FATAL.VSD:?REQUIRED keyword applies to switches with values, line 3'; do
-    file=${case%%:*} message=${case#*:}
+  for case in 'COUNTED.VSD|3|?Syntax error at [VALUE=1], line 3' \
+              'FATAL.VSD|3|?REQUIRED keyword applies to switches with values, line 3' \
+              "LOOSE.VSD||?':(END)' out of function body...ignored" \
+              'LOOSE.VSD|2|?Parameter definition outside function body at line 2'; do
+    file=${case%%|*} message=${case#*|*|} line=${case#*|}
+    line=${line%%|*}
+    located="$broken/$file:${line:+$line:} error: $message"
     bin=$work/broken-$step-$file
-    configure "$source/tests/install/broken" "$bin" -DSTEP=$step -DSOURCE=$file
+    [ -d "$bin" ] || configure "$broken" "$bin" -DSTEP=$step -DSOURCE=$file
     for attempt in first second; do
       if log=$(cmake --build "$bin" 2>&1); then
         echo "$step $file: the $attempt build passed:"; echo "$log"; exit 1
       fi
-      case $log in
-        *"$message"*) ;;
-        *) echo "$step $file: the $attempt build log does not show '$message':"; echo "$log"; exit 1 ;;
-      esac
+      for shown in "$message" "$located"; do
+        case $log in
+          *"$shown"*) ;;
+          *) echo "$step $file: the $attempt build log does not show '$shown':"; echo "$log"; exit 1 ;;
+        esac
+      done
     done
   done
 done
