@@ -56,23 +56,28 @@ endfunction()
 function(_voskar_add_vsdc_step source library old)
   _voskar_tool_command(vsdc vsdc)
   get_filename_component(name "${source}" NAME)
-  set(check)
-  set(check_depends)
-  if(old)
-    _voskar_tool_command(vsldump vsldump)
-    set(script "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/voskarCompare.cmake")
-    set(check COMMAND "${CMAKE_COMMAND}" "-DSOURCE=${source}" "-DOLD=${old}" "-DLIBRARY=${library}"
-                      -P "${script}" -- ${vsldump})
-    set(check_depends "${old}" ${vsldump_DEPENDS} "${script}")
-  endif()
   add_custom_command(
     OUTPUT "${library}"
     COMMAND "${CMAKE_COMMAND}" "-DSOURCE=${source}" "-DLIBRARY=${library}"
             -P "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/voskarRunVsdc.cmake" -- ${vsdc}
-    ${check}
     DEPENDS "${source}" ${vsdc_DEPENDS} "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/voskarRunVsdc.cmake"
-            ${check_depends}
     COMMENT "Compiling definitions ${name}"
+    VERBATIM)
+  if(old)
+    _voskar_add_compare_step("${source}" "${library}" "${old}")
+  endif()
+endfunction()
+
+# Adds to the step that compiles <source> into <library> the check against
+# the old library <old> (voskarCompare.cmake), run after vsdc.
+function(_voskar_add_compare_step source library old)
+  _voskar_tool_command(vsldump vsldump)
+  set(script "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/voskarCompare.cmake")
+  add_custom_command(
+    OUTPUT "${library}" APPEND
+    COMMAND "${CMAKE_COMMAND}" "-DSOURCE=${source}" "-DOLD=${old}" "-DLIBRARY=${library}"
+            -P "${script}" -- ${vsldump}
+    DEPENDS "${old}" ${vsldump_DEPENDS} "${script}"
     VERBATIM)
 endfunction()
 
@@ -163,9 +168,14 @@ function(voskar_compile_definitions target)
     elseif(NOT compiled_from STREQUAL source)
       message(FATAL_ERROR "voskar_compile_definitions: ${source} and ${compiled_from} "
         "would both be compiled into ${library}")
-    elseif(NOT checked_with STREQUAL old)
+    elseif(old AND NOT checked_with)
+      # Another target compiles the same library without the check: the
+      # step checks it for both from now on.
+      _voskar_add_compare_step("${source}" "${library}" "${old}")
+      set_property(GLOBAL PROPERTY ${step}_OLD "${old}")
+    elseif(old AND NOT "${checked_with}" STREQUAL "${old}")
       message(FATAL_ERROR "voskar_compile_definitions: ${library} is checked against "
-        "'${checked_with}' already, not '${old}'")
+        "${checked_with} already, not ${old}")
     endif()
     add_dependencies(${target} ${step})
     list(APPEND libraries "${library}")
