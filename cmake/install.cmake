@@ -1,7 +1,7 @@
 # Installs the programs, the runtime with its headers, a CMake package with
-# the namespaced targets voskar::runtime, voskar::vsdc and voskar::vsltry
-# and the functions of voskarCompile.cmake and voskarCompletion.cmake with
-# the scripts they run, a pkg-config file,
+# the namespaced targets voskar::runtime, voskar::vsdc, voskar::vsltry and
+# voskar::vsldump and the functions of voskarCompile.cmake and
+# voskarCompletion.cmake with the scripts they run, a pkg-config file,
 # the man pages and the guide.
 include(CMakePackageConfigHelpers)
 
@@ -22,6 +22,7 @@ install(FILES ${PROJECT_BINARY_DIR}/voskarConfig.cmake
   ${PROJECT_BINARY_DIR}/voskarConfigVersion.cmake
   cmake/voskarCompile.cmake cmake/voskarRunVsdc.cmake cmake/voskarEmbedLibrary.cmake
   cmake/voskarCompletion.cmake cmake/voskarRunVsltry.cmake
+  cmake/voskarCompare.cmake
   DESTINATION ${VOSKAR_CMAKE_DIR})
 
 # The .pc file finds the prefix from where it lies, so --prefix may move it.

@@ -1,49 +1,60 @@
 # voskarCompile.cmake - definition sources compiled with vsdc as build steps:
 #
 #   voskar_compile_definitions(<target> FILES <source>...
+#                              [COMPATIBLE_WITH <old library>...]
 #                              [DESTINATION <dir> [COMPONENT <component>]])
 #     library files in the current binary directory, built before <target>,
 #     and installed to <dir> when DESTINATION is given;
-#   voskar_embed_definitions(<target> FILES <source>...)
+#   voskar_embed_definitions(<target> FILES <source>...
+#                            [COMPATIBLE_WITH <old library>...])
 #     libraries linked into <target> as data, declared by a generated header.
 #
 # Every vsdc run goes through voskarRunVsdc.cmake, which fails the build step
-# when vsdc reports anything about a source and shows the report.
+# when vsdc reports anything about a source and shows the report. With
+# COMPATIBLE_WITH (one old library per source, in the order of FILES) the
+# step then runs voskarCompare.cmake, which fails it when the new library
+# breaks a command line the old one accepts (vsldump --compare).
 #
 # VOSKAR_HOST_VSDC names the vsdc to run; it must run on the build machine.
 # Empty: the target voskar::vsdc (this project's own, or the installed one
 # of a package consumer), run through CMAKE_CROSSCOMPILING_EMULATOR in a
 # cross build.
+# VOSKAR_HOST_VSLDUMP does the same for the vsldump of COMPATIBLE_WITH.
 set(VOSKAR_HOST_VSDC "" CACHE FILEPATH
   "vsdc that runs on the build machine (empty: the target voskar::vsdc)")
+set(VOSKAR_HOST_VSLDUMP "" CACHE FILEPATH
+  "vsldump that runs on the build machine (empty: the target voskar::vsldump)")
 
-# The vsdc command line to run (<out>) and what the step depends on for it
-# (<out>_DEPENDS); stops the configuration when no runnable vsdc is known.
-function(_voskar_vsdc_command out)
-  if(VOSKAR_HOST_VSDC)
-    set(${out} "${VOSKAR_HOST_VSDC}" PARENT_SCOPE)
-    set(${out}_DEPENDS "${VOSKAR_HOST_VSDC}" PARENT_SCOPE)
+# The command line of the tool <tool> (vsdc or vsldump) to run (<out>) and
+# what the step depends on for it (<out>_DEPENDS); stops the configuration
+# when no runnable one is known.
+function(_voskar_tool_command tool out)
+  string(TOUPPER "${tool}" upper)
+  if(VOSKAR_HOST_${upper})
+    set(${out} "${VOSKAR_HOST_${upper}}" PARENT_SCOPE)
+    set(${out}_DEPENDS "${VOSKAR_HOST_${upper}}" PARENT_SCOPE)
     return()
   endif()
-  if(NOT TARGET voskar::vsdc)
-    message(FATAL_ERROR "voskar: no vsdc to compile definitions with: "
-      "call find_package(voskar) first, or set VOSKAR_HOST_VSDC")
+  if(NOT TARGET voskar::${tool})
+    message(FATAL_ERROR "voskar: no ${tool} to run for the definitions: "
+      "call find_package(voskar) first, or set VOSKAR_HOST_${upper}")
   endif()
-  set(command "$<TARGET_FILE:voskar::vsdc>")
+  set(command "$<TARGET_FILE:voskar::${tool}>")
   if(CMAKE_CROSSCOMPILING)
     if(NOT CMAKE_CROSSCOMPILING_EMULATOR)
-      message(FATAL_ERROR "voskar: in a cross build the target's vsdc cannot run here: "
-        "set VOSKAR_HOST_VSDC to a vsdc built for this machine, or CMAKE_CROSSCOMPILING_EMULATOR")
+      message(FATAL_ERROR "voskar: in a cross build the target's ${tool} cannot run here: "
+        "set VOSKAR_HOST_${upper} to a ${tool} built for this machine, or CMAKE_CROSSCOMPILING_EMULATOR")
     endif()
     set(command ${CMAKE_CROSSCOMPILING_EMULATOR} "${command}")
   endif()
   set(${out} ${command} PARENT_SCOPE)
-  set(${out}_DEPENDS voskar::vsdc PARENT_SCOPE)
+  set(${out}_DEPENDS voskar::${tool} PARENT_SCOPE)
 endfunction()
 
-# Adds the build step that compiles <source> into the library file <library>.
-function(_voskar_add_vsdc_step source library)
-  _voskar_vsdc_command(vsdc)
+# Adds the build step that compiles <source> into the library file <library>
+# and, when <old> is not empty, checks it against the old library <old>.
+function(_voskar_add_vsdc_step source library old)
+  _voskar_tool_command(vsdc vsdc)
   get_filename_component(name "${source}" NAME)
   add_custom_command(
     OUTPUT "${library}"
@@ -52,6 +63,47 @@ function(_voskar_add_vsdc_step source library)
     DEPENDS "${source}" ${vsdc_DEPENDS} "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/voskarRunVsdc.cmake"
     COMMENT "Compiling definitions ${name}"
     VERBATIM)
+  if(old)
+    _voskar_add_compare_step("${source}" "${library}" "${old}")
+  endif()
+endfunction()
+
+# Adds to the step that compiles <source> into <library> the check against
+# the old library <old> (voskarCompare.cmake), run after vsdc.
+function(_voskar_add_compare_step source library old)
+  _voskar_tool_command(vsldump vsldump)
+  set(script "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/voskarCompare.cmake")
+  add_custom_command(
+    OUTPUT "${library}" APPEND
+    COMMAND "${CMAKE_COMMAND}" "-DSOURCE=${source}" "-DOLD=${old}" "-DLIBRARY=${library}"
+            -P "${script}" -- ${vsldump}
+    DEPENDS "${old}" ${vsldump_DEPENDS} "${script}"
+    VERBATIM)
+endfunction()
+
+# The old library given to <caller> for each of its sources (<out>, an empty
+# string for none): COMPATIBLE_WITH names one per source, in their order,
+# relative ones taken from the current source directory.
+function(_voskar_old_libraries caller out sources)
+  set(olds)
+  list(LENGTH sources wanted)
+  list(LENGTH ARGN given)
+  if(given EQUAL 0)
+    # none: ZIP_LISTS gives every source an empty old library
+  elseif(NOT given EQUAL wanted)
+    message(FATAL_ERROR "${caller}: COMPATIBLE_WITH names ${given} libraries for ${wanted} "
+      "sources: one old library per source, in the order of FILES")
+  else()
+    foreach(old IN LISTS ARGN)
+      get_filename_component(old "${old}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+      get_source_file_property(generated "${old}" GENERATED)
+      if(NOT EXISTS "${old}" AND NOT generated)
+        message(FATAL_ERROR "${caller}: COMPATIBLE_WITH ${old}: no such library file")
+      endif()
+      list(APPEND olds "${old}")
+    endforeach()
+  endif()
+  set(${out} "${olds}" PARENT_SCOPE)
 endfunction()
 
 # The absolute path of each definition source given to <caller>, relative
@@ -69,6 +121,7 @@ function(_voskar_sources caller out)
 endfunction()
 
 # voskar_compile_definitions(<target> FILES <source>...
+#                            [COMPATIBLE_WITH <old library>...]
 #                            [DESTINATION <dir> [COMPONENT <component>]])
 #
 # Compiles each source into a library file in the current binary directory,
@@ -78,8 +131,11 @@ endfunction()
 #   <target>_VOSKAR_INSTALLED_LIBRARIES  with DESTINATION: where they are
 #                                        installed, under CMAKE_INSTALL_PREFIX
 #                                        (a relative <dir> is taken from it).
+# COMPATIBLE_WITH names an old library for each source, in the order of
+# FILES: the build fails, showing the findings, when the new library
+# refuses or reads otherwise a command line the old one accepts.
 function(voskar_compile_definitions target)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "DESTINATION;COMPONENT" "FILES")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "DESTINATION;COMPONENT" "FILES;COMPATIBLE_WITH")
   if(arg_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "voskar_compile_definitions: unknown arguments ${arg_UNPARSED_ARGUMENTS}")
   endif()
@@ -87,10 +143,11 @@ function(voskar_compile_definitions target)
     message(FATAL_ERROR "voskar_compile_definitions: COMPONENT without DESTINATION")
   endif()
   _voskar_sources(voskar_compile_definitions sources ${arg_FILES})
+  _voskar_old_libraries(voskar_compile_definitions olds "${sources}" ${arg_COMPATIBLE_WITH})
   set(libraries ${${target}_VOSKAR_LIBRARIES})
   set(installed ${${target}_VOSKAR_INSTALLED_LIBRARIES})
   set(steps)
-  foreach(source IN LISTS sources)
+  foreach(source old IN ZIP_LISTS sources olds)
     get_filename_component(base "${source}" NAME_WLE)
     string(SUBSTRING "${base}" 0 8 base)
     string(TOUPPER "${base}" base)
@@ -102,13 +159,23 @@ function(voskar_compile_definitions target)
     file(RELATIVE_PATH step "${CMAKE_BINARY_DIR}" "${library}")
     string(MAKE_C_IDENTIFIER "voskar_library_${step}" step)
     get_property(compiled_from GLOBAL PROPERTY ${step}_SOURCE)
+    get_property(checked_with GLOBAL PROPERTY ${step}_OLD)
     if(NOT compiled_from)
-      _voskar_add_vsdc_step("${source}" "${library}")
+      _voskar_add_vsdc_step("${source}" "${library}" "${old}")
       add_custom_target(${step} DEPENDS "${library}")
       set_property(GLOBAL PROPERTY ${step}_SOURCE "${source}")
+      set_property(GLOBAL PROPERTY ${step}_OLD "${old}")
     elseif(NOT compiled_from STREQUAL source)
       message(FATAL_ERROR "voskar_compile_definitions: ${source} and ${compiled_from} "
         "would both be compiled into ${library}")
+    elseif(old AND NOT checked_with)
+      # Another target compiles the same library without the check: the
+      # step checks it for both from now on.
+      _voskar_add_compare_step("${source}" "${library}" "${old}")
+      set_property(GLOBAL PROPERTY ${step}_OLD "${old}")
+    elseif(old AND NOT "${checked_with}" STREQUAL "${old}")
+      message(FATAL_ERROR "voskar_compile_definitions: ${library} is checked against "
+        "${checked_with} already, not ${old}")
     endif()
     add_dependencies(${target} ${step})
     list(APPEND libraries "${library}")
@@ -145,7 +212,8 @@ function(voskar_embedded_name source out)
   set(${out} "${name}" PARENT_SCOPE)
 endfunction()
 
-# voskar_embed_definitions(<target> FILES <source>...)
+# voskar_embed_definitions(<target> FILES <source>...
+#                          [COMPATIBLE_WITH <old library>...])
 #
 # Compiles each source with vsdc and links its library into <target> as
 # data. For a source of the C name <name> (voskar_embedded_name), the header
@@ -154,12 +222,14 @@ endfunction()
 #   extern const size_t <name>_vsl_size;       their number
 # for vsk_load_memory(<name>_vsl, <name>_vsl_size, "<NAME>.VSL", ...).
 # The generated source is C; a project without C compiles it as C++.
+# COMPATIBLE_WITH as for voskar_compile_definitions.
 function(voskar_embed_definitions target)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "FILES")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "FILES;COMPATIBLE_WITH")
   if(arg_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "voskar_embed_definitions: unknown arguments ${arg_UNPARSED_ARGUMENTS}")
   endif()
   _voskar_sources(voskar_embed_definitions sources ${arg_FILES})
+  _voskar_old_libraries(voskar_embed_definitions olds "${sources}" ${arg_COMPATIBLE_WITH})
   get_property(languages GLOBAL PROPERTY ENABLED_LANGUAGES)
   if("C" IN_LIST languages)
     set(language C)
@@ -170,7 +240,7 @@ function(voskar_embed_definitions target)
   endif()
   set(directory "${CMAKE_CURRENT_BINARY_DIR}/${target}_voskar")
   get_property(embedded TARGET ${target} PROPERTY VOSKAR_EMBEDDED_NAMES)
-  foreach(source IN LISTS sources)
+  foreach(source old IN ZIP_LISTS sources olds)
     voskar_embedded_name("${source}" name)
     if(name IN_LIST embedded)
       message(FATAL_ERROR "voskar_embed_definitions: ${source} would declare ${name}_vsl "
@@ -179,7 +249,7 @@ function(voskar_embed_definitions target)
     list(APPEND embedded ${name})
     set(library "${directory}/${name}.VSL")
     set(generated "${directory}/${name}_vsl.c")
-    _voskar_add_vsdc_step("${source}" "${library}")
+    _voskar_add_vsdc_step("${source}" "${library}" "${old}")
     file(CONFIGURE OUTPUT "${directory}/${name}_vsl.h" @ONLY CONTENT
 "/* ${name}_vsl.h - generated by voskar_embed_definitions: the library file
  * compiled from ${source}, linked in as data. */

@@ -35,12 +35,15 @@ TEST(ToolOptions, HelpAndVersion)
         "       vsltry --completion bash|zsh|fish LIBRARY FUNCTION [PROGRAM]\n"
         "       vsltry --help | --version\n";
     const std::string dump_usage = "usage: vsldump LIBRARY\n";
+    const std::string dump_help = "usage: vsldump LIBRARY\n"
+                                  "       vsldump --compare OLD NEW\n"
+                                  "       vsldump --help | --version\n";
     const OptionCase cases[] = {
         {VSLTRY_PATH, {"-h"}, try_help, 0},
         {VSLTRY_PATH, {"--help"}, try_help, 0},
         {VSLTRY_PATH, {"--version"}, "vsltry 1.1.0\n", 0},
-        {VSLDUMP_PATH, {"-h"}, dump_usage, 0},
-        {VSLDUMP_PATH, {"--help"}, dump_usage, 0},
+        {VSLDUMP_PATH, {"-h"}, dump_help, 0},
+        {VSLDUMP_PATH, {"--help"}, dump_help, 0},
         {VSLDUMP_PATH, {"--version"}, "vsldump 1.1.0\n", 0},
         // Options are options only as the first argument.
         {VSLDUMP_PATH, {"LIB.VSL", "-h"}, dump_usage, 1},

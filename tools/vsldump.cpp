@@ -1,5 +1,6 @@
 // vsldump - prints a library file as definition source that compiles back
-// to the same blocks: vsldump LIBRARY
+// to the same blocks: vsldump LIBRARY (and vsldump --compare OLD NEW,
+// compare.h)
 //
 // The whole file is checked first and nothing is printed for a damaged
 // one; then it is read again and printed one block at a time, so memory
@@ -8,6 +9,7 @@
 // silently: a block they do not give again gets "! warning:" lines before
 // its function, and the exit status is 2 (lost output, 1, wins over it).
 #include <cstdio>
+#include <cstring>
 #include <new>
 #include <string>
 #include <vector>
@@ -17,6 +19,7 @@
 #include <io.h>
 #endif
 
+#include "compare.h"
 #include "dump_lines.h"
 #include "faithfulness.h"
 #include "internal.h"
@@ -25,6 +28,9 @@
 
 static const char TOOL[] = "vsldump";
 static const char USAGE[] = "usage: vsldump LIBRARY\n";
+static const char HELP[] = "usage: vsldump LIBRARY\n"
+                           "       vsldump --compare OLD NEW\n"
+                           "       vsldump --help | --version\n";
 
 // The blocks of an open library: the file itself when it can be read
 // again from the first block, otherwise its blocks held in memory.
@@ -102,9 +108,11 @@ static bool next_block(Library &library, LibraryBlock &block, bool *failed)
 
 static int dump(int argc, char **argv)
 {
-    int status = tool_option(TOOL, USAGE, argc, argv);
+    int status = tool_option(TOOL, HELP, argc, argv);
     if (status >= 0)
         return status;
+    if (argc >= 2 && std::strcmp(argv[1], "--compare") == 0)
+        return compare_command(TOOL, argc, argv);
     if (argc != 2) {
         std::fputs(USAGE, stdout);
         return finish_output(TOOL, 1);

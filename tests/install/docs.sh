@@ -193,6 +193,17 @@ sed 1d "$work/transcript" > "$data/SHOW.VSD"
 (cd "$data" && "$prefix/bin/vsdc" SHOW 2>/dev/null) || { echo "the dump of 5.2 does not compile"; exit 1; }
 transcript vsldump "$data" "$prefix/bin" < "$work/transcript"
 
+# The worked example of 5.5: the old and the new source, compared.
+mkdir "$work/compare"
+block "$guide" "### 5.5 Keeping old command lines working" 2 > "$work/compare/APP.VSD"
+(cd "$work/compare" && "$prefix/bin/vsdc" APP 2>/dev/null && mv APP.VSL APP-1.0.VSL) \
+  || { echo "the old source of 5.5 does not compile"; exit 1; }
+block "$guide" "### 5.5 Keeping old command lines working" 3 > "$work/compare/APP.VSD"
+(cd "$work/compare" && "$prefix/bin/vsdc" APP 2>/dev/null) || { echo "the new source of 5.5 does not compile"; exit 1; }
+block "$guide" "### 5.5 Keeping old command lines working" 4 > "$work/transcript"
+need "$(cat "$work/transcript")" "the vsldump --compare example of 5.5"
+transcript "vsldump --compare" "$work/compare" "$prefix/bin" < "$work/transcript"
+
 # The README's quick start: a C and a C++ client, each with its transcript,
 # run where the program and APP.VSL lie.
 mkdir -p "$work/readme/c" "$work/readme/cxx"

@@ -1,0 +1,79 @@
+// compare_command.cpp - vsldump --compare OLD NEW as a command: both
+// libraries read and checked as the loader reads them (OLD first), the
+// findings and the summary line, and the exit status.
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+#include <voskar/params.h>
+
+#include "compare.h"
+#include "internal.h"
+#include "letter_case.h"
+#include "library_reader.h"
+#include "tool_options.h"
+
+static const char USAGE[] = "usage: vsldump --compare OLD NEW\n";
+
+// Print error's message (the memory message too) and free it; false.
+static bool refused(VskError &error)
+{
+    vski_print_error(&error);
+    vsk_error_free(&error);
+    return false;
+}
+
+// The functions of the library file name, the first block of each name in
+// file order; false after the loader's message when it cannot be read.
+static bool read_library(const char *name, std::vector<LibraryFunction> &functions)
+{
+    VskError error = {0, nullptr};
+    FILE *file;
+    if (vski_open_library(name, &file, &error) != 0)
+        return refused(error);
+    static unsigned char window[VSL_WINDOW];    // read in large pieces, checked where they lie
+    LibrarySource source;
+    std::setvbuf(file, nullptr, _IONBF, 0);     // the window is the buffer
+    vski_file_source(&source, file, window);
+    ReadResult result = vski_read_signature(&source);
+    static LibraryBlock block;
+    while (result == VSL_OK && (result = vski_read_block(&source, &block, nullptr)) == VSL_OK) {
+        bool seen = false;
+        for (const LibraryFunction &f : functions)
+            seen = seen || vski_equal_folded(f.name.c_str(), block.name);
+        if (!seen)
+            functions.push_back({block.name, {block.records, block.records + block.count}});
+    }
+    std::fclose(file);
+    if (result == VSL_END)
+        return true;
+    vski_fail_read(&error, result, name, nullptr);
+    return refused(error);
+}
+
+// status, or 2 when standard output was lost.
+static int finished(const char *tool, int status)
+{
+    return finish_output(tool, 0) == 0 ? status : 2;
+}
+
+int compare_command(const char *tool, int argc, char **argv)
+{
+    if (argc != 4) {
+        std::fputs(USAGE, stdout);
+        return finished(tool, 2);
+    }
+    try {
+        std::vector<LibraryFunction> old_library, new_library;
+        if (!read_library(argv[2], old_library) || !read_library(argv[3], new_library))
+            return finished(tool, 2);
+        Comparison found;
+        compare_libraries(old_library, new_library, found);
+        std::fwrite(found.lines.data(), 1, found.lines.size(), stdout);
+        std::printf("%lu breaking, %lu other changes\n", found.breaking, found.other);
+        return finished(tool, found.breaking > 0 ? 1 : 0);
+    } catch (const std::bad_alloc &) {
+        std::fputs(vsk_message_format(VSK_NO_MEMORY), stdout);
+        return finished(tool, 2);
+    }
+}

@@ -1,0 +1,62 @@
+// token_reading.h - how one compiled function reads a switch token, as the
+// runtime itself resolves it: the record it selects, negated or not, or the
+// message that refuses it.
+#ifndef VOSKAR_TOKEN_READING_H
+#define VOSKAR_TOKEN_READING_H
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <voskar/library_file.h>
+#include <voskar/params.h>
+
+// What a token does to a function.
+struct Reading {
+    int code = 0;                           // 0: a switch selected; else nn of ?VSKnn
+    const LibraryRecord *record = nullptr;  // code 0: the switch it selects
+    bool negated = false;                   // code 0: in its NO form
+};
+
+// A function's switch records as the runtime sees them (a parameter never
+// matches a switch token), each known by the library record it came from,
+// with what the runtime said of the latest typed names and of each check.
+// Holds the value copies the runtime made until it is destroyed.
+struct SwitchReader {
+    std::vector<ParamDef> switches;                 // in list order
+    std::vector<const LibraryRecord *> origin;      // of each switch
+    std::vector<std::string> keys;                  // the names folded, in sorted order
+    std::vector<size_t> sorted;                     // the switch of each key
+    ParamDef scratch[2]{};              // the records the runtime is asked about
+    CommandDef scratch_command{};
+    struct Matched {
+        std::string typed;
+        bool known = false;
+        int match = 0;                  // the matcher's answer
+        size_t index = 0;               // the switch it selected
+    };
+    Matched recent[2];                  // the latest two typed names
+    size_t replace = 0;
+    std::string last_key;               // the latest typed name looked up, folded,
+    bool last_key_valid = false;        // and the first key not below it
+    size_t last_position = 0;
+    // What the resolution of a token against each switch alone said, by
+    // the token's NO form and value (-1: not asked yet): nothing else of a
+    // token reaches the checks a selected record makes.
+    std::vector<std::array<int, 4>> checked;
+
+    explicit SwitchReader(const std::vector<LibraryRecord> &records);
+    ~SwitchReader();
+    SwitchReader(const SwitchReader &) = delete;
+    SwitchReader &operator=(const SwitchReader &) = delete;
+};
+
+// How reader's function reads token (what follows a "/": no "/" in it, at
+// most 79 characters). Throws std::bad_alloc when memory runs out.
+Reading read_token(SwitchReader &reader, std::string_view token);
+
+// The switches, in list order, whose names the typed name of token begins.
+std::vector<const LibraryRecord *> abbreviated(SwitchReader &reader, std::string_view token);
+
+#endif
