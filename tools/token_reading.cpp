@@ -155,7 +155,8 @@ Reading read_token(SwitchReader &reader, std::string_view token)
         reader.scratch[0] = reader.switches[index];
         reader.scratch[0].next = nullptr;
         reader.scratch_command = {1, &reader.scratch[0]};
-        Parse parse = {&reader.scratch_command, &vsk_no_prompts, HOLD_VALUE, nullptr, 0};
+        Parse parse = {&reader.scratch_command, &vsk_no_prompts, HOLD_VALUE, nullptr, 0,
+                       {nullptr, 0, 1}};   // one record: no index
         code = vski_resolve_switch(&parse, token.data(), token.size());
         if (code == VSK_NO_MEMORY || code == VSK_NO_MEMORY_FOR_SWITCH)
             throw std::bad_alloc();
