@@ -83,9 +83,7 @@ static int load(LibrarySource *source, const char *library_name, const char *fun
     block = (LibraryBlock *)malloc(sizeof(LibraryBlock));
     if (block == NULL)
         return vski_fail(error, VSK_NO_MEMORY, NULL, 0);
-    do
-        result = vski_read_block(source, block, function_name);
-    while (result == VSL_OK && !vski_equal_folded(function_name, block->name));
+    result = vski_find_block(source, block, function_name);
     if (result == VSL_OK)
         code = build_definition(block, command, error);
     else
