@@ -66,12 +66,12 @@ static size_t available(LibrarySource *source, size_t n)
 }
 
 /* At least n bytes of the source in a row, as many as there are when fewer
- * (*got). */
+ * (*got); null for a source without bytes. */
 static const unsigned char *peek(LibrarySource *source, size_t n, size_t *got)
 {
     size_t left = available(source, n);
     *got = n < left ? n : left;
-    return source->bytes + source->at;
+    return source->bytes != NULL ? source->bytes + source->at : NULL;
 }
 
 /* Up to n bytes of source into destination; how many there were. */
