@@ -19,36 +19,59 @@ void vski_memory_source(LibrarySource *source, const void *bytes, size_t size)
     source->size = bytes != NULL ? size : 0;
     source->at = 0;
     source->window = NULL;
+    source->failed = 0;
 }
 
 void vski_file_source(LibrarySource *source, FILE *file, unsigned char *window)
 {
     source->file = file;
-    source->bytes = NULL;
+    source->bytes = window;
     source->size = 0;
     source->at = 0;
     source->window = window;
+    source->failed = ferror(file) != 0;
+}
+
+/* The window's reads are whole multiples of this many bytes where the room
+ * allows, so that every read starts on a page of the file. */
+#define READ_UNIT 4096u
+
+/* Refills a file's window so that it holds at least n bytes from the
+ * current one, or every byte the file has left when fewer. */
+static void refill(LibrarySource *source, size_t n)
+{
+    size_t kept = source->size - source->at, room;
+    memmove(source->window, source->window + source->at, kept);
+    source->at = 0;
+    source->size = kept;
+    while (source->size < n && !source->failed && !feof(source->file)) {
+        room = VSL_WINDOW - source->size;
+        if (room >= READ_UNIT)
+            room -= room % READ_UNIT;
+        source->size += fread(source->window + source->size, 1, room, source->file);
+        source->failed = ferror(source->file) != 0;
+    }
+}
+
+/* How many bytes lie in a row from the current one: at least n where the
+ * source has them (a file's window is refilled for them). */
+static size_t available(LibrarySource *source, size_t n)
+{
+    size_t left = source->size - source->at;
+    if (left < n && source->window != NULL) {
+        refill(source, n);
+        left = source->size;
+    }
+    return left;
 }
 
 /* At least n bytes of the source in a row, as many as there are when fewer
- * (*got); for a file through a window, the window is refilled. */
+ * (*got); null for a source without bytes. */
 static const unsigned char *peek(LibrarySource *source, size_t n, size_t *got)
 {
-    const unsigned char *base;
-    size_t left;
-    if (source->file != NULL && source->window != NULL && source->size - source->at < n) {
-        size_t kept = source->size - source->at;
-        memmove(source->window, source->window + source->at, kept);
-        source->at = 0;
-        source->size = kept;
-        while (source->size < n && !feof(source->file) && !ferror(source->file))
-            source->size += fread(source->window + source->size, 1, VSL_WINDOW - source->size,
-                                  source->file);
-    }
-    base = source->window != NULL ? source->window : source->bytes;
-    left = source->size - source->at;
+    size_t left = available(source, n);
     *got = n < left ? n : left;
-    return base + source->at;
+    return source->bytes != NULL ? source->bytes + source->at : NULL;
 }
 
 /* Up to n bytes of source into destination; how many there were. */
@@ -56,8 +79,11 @@ static size_t take(LibrarySource *source, void *destination, size_t n)
 {
     size_t got;
     const unsigned char *bytes;
-    if (source->file != NULL && source->window == NULL)
-        return fread(destination, 1, n, source->file);
+    if (source->file != NULL && source->window == NULL) {
+        got = fread(destination, 1, n, source->file);
+        source->failed = ferror(source->file) != 0;
+        return got;
+    }
     bytes = peek(source, n, &got);
     if (got > 0)                                /* no bytes at all may be a null pointer */
         memcpy(destination, bytes, got);
@@ -73,7 +99,7 @@ static int next_byte(LibrarySource *source)
 
 static int read_failed(const LibrarySource *source)
 {
-    return source->file != NULL && ferror(source->file);
+    return source->failed;
 }
 
 ReadResult vski_read_signature(LibrarySource *source)
@@ -93,9 +119,11 @@ ReadResult vski_read_signature(LibrarySource *source)
     return VSL_OK;
 }
 
+/* A NUL within the field's size bytes. A field the compiler wrote always
+ * ends in one, so the last byte settles it without a scan. */
 static int has_nul(const char *field, size_t size)
 {
-    return memchr(field, '\0', size) != NULL;
+    return field[size - 1] == '\0' || memchr(field, '\0', size - 1) != NULL;
 }
 
 /* Short reads are damage, unless the file could not be read at all. */
@@ -123,27 +151,59 @@ unsigned long vski_block_count(const unsigned char *bytes)
            (unsigned long)bytes[2] << 16 | (unsigned long)bytes[3] << 24;
 }
 
+/* A block head's checks on the got bytes there are (fewer than a head where
+ * the source ends): the name with its NUL, then a count of 0 to 100. */
+static ReadResult head_sound(const LibrarySource *source, const unsigned char *head, size_t got,
+                             unsigned long *count)
+{
+    if (got < VSL_NAME_SIZE || !has_nul((const char *)head, VSL_NAME_SIZE) ||
+        got < VSL_BLOCK_HEAD)
+        return cut_short(source);
+    *count = vski_block_count(head + VSL_NAME_SIZE);
+    return *count > VSL_MAX_RECORDS ? VSL_DAMAGED : VSL_OK;
+}
+
+/* Whether each of count records at records passes record_sound. */
+static int records_sound(const unsigned char *records, size_t count)
+{
+    size_t i;
+    for (i = 0; i < count; ++i, records += VSL_RECORD_SIZE)
+        if (!record_sound(records))
+            return 0;
+    return 1;
+}
+
+/* The block's records from their bytes (which may be the records' own),
+ * the flags word in host order. */
+static void keep_records(LibraryBlock *block, const unsigned char *records)
+{
+    size_t i;
+    if (records != (const unsigned char *)block->records)
+        memcpy(block->records, records, (size_t)block->count * VSL_RECORD_SIZE);
+    for (i = 0; i < (size_t)block->count; ++i, records += VSL_RECORD_SIZE)
+        block->records[i].flags = (VskUint16)((unsigned)records[0] | (unsigned)records[1] << 8);
+}
+
 ReadResult vski_read_block(LibrarySource *source, LibraryBlock *block, const char *records_of)
 {
     unsigned char head[VSL_BLOCK_HEAD];
     const unsigned char *records;
-    size_t got, bytes, i;
-    int keep;
+    size_t got, bytes;
+    ReadResult result;
     got = take(source, head, sizeof head);
     if (read_failed(source))
         return VSL_UNREADABLE;
     if (got == 0)
         return VSL_END;
     memcpy(block->name, head, VSL_NAME_SIZE);
-    if (got < VSL_NAME_SIZE || !has_nul(block->name, VSL_NAME_SIZE) || got < sizeof head)
-        return cut_short(source);
-    block->count = vski_block_count(head + VSL_NAME_SIZE);
-    if (block->count > VSL_MAX_RECORDS)
-        return VSL_DAMAGED;
-    bytes = (size_t)block->count * sizeof(LibraryRecord);   /* at most 15,000 */
-    keep = records_of == NULL || vski_equal_folded(records_of, block->name);
+    result = head_sound(source, head, got, &block->count);
+    if (result != VSL_OK)
+        return result;
+    bytes = (size_t)block->count * VSL_RECORD_SIZE;     /* at most 15,000 */
     if (source->file != NULL && source->window == NULL) {
-        if (fread(block->records, 1, bytes, source->file) < bytes)  /* in one read */
+        got = fread(block->records, 1, bytes, source->file);        /* in one read */
+        source->failed = ferror(source->file) != 0;
+        if (got < bytes)
             return cut_short(source);
         records = (const unsigned char *)block->records;
     } else {
@@ -151,18 +211,63 @@ ReadResult vski_read_block(LibrarySource *source, LibraryBlock *block, const cha
         if (got < bytes)
             return cut_short(source);
         source->at += bytes;
-        if (keep)
-            memcpy(block->records, records, bytes);
     }
-    for (i = 0; i < (size_t)block->count; ++i)
-        if (!record_sound(records + i * sizeof(LibraryRecord)))
-            return VSL_DAMAGED;
-    if (keep)
-        for (i = 0; i < (size_t)block->count; ++i) {
-            const unsigned char *flags = (const unsigned char *)&block->records[i];
-            block->records[i].flags = (VskUint16)((unsigned)flags[0] | (unsigned)flags[1] << 8);
-        }
+    if (!records_sound(records, (size_t)block->count))
+        return VSL_DAMAGED;
+    if (records_of == NULL || vski_equal_folded(records_of, block->name))
+        keep_records(block, records);
     return VSL_OK;
+}
+
+/* Whether a block's name field (with its NUL) is want, the folded name of
+ * length characters and its NUL, with its letters a-z folded. */
+static int named(const unsigned char *field, const char *want, size_t length)
+{
+    size_t i;
+    for (i = 0; i <= length; ++i)
+        if (VSKI_FOLD_LETTER((char)field[i]) != want[i])
+            return 0;
+    return 1;
+}
+
+ReadResult vski_find_block(LibrarySource *source, LibraryBlock *block, const char *name)
+{
+    char want[VSL_NAME_SIZE];
+    size_t length = strlen(name), left, size, i;
+    const unsigned char *bytes;
+    unsigned long count;
+    ReadResult result;
+    if (source->file != NULL && source->window == NULL) {   /* stdio alone */
+        do
+            result = vski_read_block(source, block, name);
+        while (result == VSL_OK && !vski_equal_folded(name, block->name));
+        return result;
+    }
+    for (i = 0; i <= length && i < VSL_NAME_SIZE; ++i)
+        want[i] = VSKI_FOLD_LETTER(name[i]);
+    for (;;) {                                  /* each block checked where it lies */
+        left = available(source, VSL_BLOCK_HEAD);
+        if (read_failed(source))
+            return VSL_UNREADABLE;
+        if (left == 0)
+            return VSL_END;
+        result = head_sound(source, source->bytes + source->at, left, &count);
+        if (result != VSL_OK)
+            return result;
+        size = VSL_BLOCK_HEAD + (size_t)count * VSL_RECORD_SIZE;    /* at most 15,013 */
+        if (available(source, size) < size)
+            return cut_short(source);
+        bytes = source->bytes + source->at;     /* where a refill moved the head */
+        if (!records_sound(bytes + VSL_BLOCK_HEAD, (size_t)count))
+            return VSL_DAMAGED;
+        source->at += size;
+        if (length < VSL_NAME_SIZE && named(bytes, want, length)) {
+            memcpy(block->name, bytes, VSL_NAME_SIZE);
+            block->count = count;
+            keep_records(block, bytes + VSL_BLOCK_HEAD);
+            return VSL_OK;
+        }
+    }
 }
 
 int vski_open_library(const char *library_name, FILE **file, VskError *error)

@@ -26,15 +26,16 @@ typedef struct LibraryBlock {
  * where it lies, without copying records it does not keep. */
 typedef struct LibrarySource {
     FILE *file;                 /* null: the bytes below */
-    const unsigned char *bytes;
+    const unsigned char *bytes; /* the bytes in memory, or the window */
     size_t size, at;            /* the bytes, or the window's filled part */
     unsigned char *window;      /* a file's buffer, or null: stdio alone */
+    int failed;                 /* a read of the file has failed (ferror) */
 } LibrarySource;
 
-/* The window for a size_t whose largest value is size_max: room for the
- * largest block (100 records, 15,013 bytes) several times over, and 16 KiB
- * where size_t is 16 bits. */
-#define VSKI_WINDOW_FOR(size_max) ((size_max) > 0xFFFFUL ? 65536UL : 16384UL)
+/* The window for a size_t whose largest value is size_max: 80 KiB, room
+ * for a read of 64 KiB beside the largest block (100 records, 15,013 bytes)
+ * that the previous read cut, and 16 KiB where size_t is 16 bits. */
+#define VSKI_WINDOW_FOR(size_max) ((size_max) > 0xFFFFUL ? 81920UL : 16384UL)
 #define VSL_WINDOW ((size_t)VSKI_WINDOW_FOR((size_t)-1))
 
 typedef enum ReadResult {
@@ -64,6 +65,12 @@ unsigned long vski_block_count(const unsigned char *bytes);
  * filled in; the records only when records_of is null or names the block
  * (letters a-z folded). */
 ReadResult vski_read_block(LibrarySource *source, LibraryBlock *block, const char *records_of);
+
+/* The first block from here on whose name is name (letters a-z folded),
+ * its name, count and records filled in; every block it passes over is
+ * checked as vski_read_block checks it, and a failure is the first one met.
+ * VSL_END when no block has that name. */
+ReadResult vski_find_block(LibrarySource *source, LibraryBlock *block, const char *name);
 
 /* Open library_name for reading through the host file-name layer into
  * *file: 0, or ?VSK01 (?VSK06 when it could not be opened for want of

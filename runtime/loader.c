@@ -83,9 +83,7 @@ static int load(LibrarySource *source, const char *library_name, const char *fun
     block = (LibraryBlock *)malloc(sizeof(LibraryBlock));
     if (block == NULL)
         return vski_fail(error, VSK_NO_MEMORY, NULL, 0);
-    do
-        result = vski_read_block(source, block, function_name);
-    while (result == VSL_OK && !vski_equal_folded(function_name, block->name));
+    result = vski_find_block(source, block, function_name);
     if (result == VSL_OK)
         code = build_definition(block, command, error);
     else
@@ -110,7 +108,10 @@ int vsk_load(const char *library_name, const char *function_name, CommandDef *co
         fclose(file);
         return vski_fail(error, VSK_NO_MEMORY, NULL, 0);
     }
-    setvbuf(file, NULL, _IONBF, 0);             /* the window is the buffer */
+    /* The window is the buffer. The file is read, never mapped: one cut
+     * short or rewritten while it is read is then damage (?VSK04), where a
+     * mapping would end the process with a signal. */
+    setvbuf(file, NULL, _IONBF, 0);
     vski_file_source(&source, file, window);
     code = load(&source, library_name, function_name, command, error);
     fclose(file);

@@ -64,20 +64,23 @@ Loaded load_from_memory(const std::string &bytes, const std::string &name, const
     });
 }
 
-// A library larger than the loader's 64 KiB file window: six blocks of 100
-// records, then the function asked for. Cut short or damaged around the
-// window's end, a file and the same bytes in memory give the same outcome.
+// A library larger than the loader's file window: eleven blocks of 100
+// records, then the function asked for. The first read fills the window's
+// 80 KiB; the block that crosses its end is moved to the front, and the next
+// read, of whole pages, ends at 155,648. Cut short or damaged around those
+// ends (and around 64 KiB), a file and the same bytes in memory give the
+// same outcome.
 TEST(ReviewLoader, FileThroughItsWindowAndMemoryAgreeAroundTheWindowEnd)
 {
     std::vector<std::string> hundred;
     for (int i = 0; i < 100; ++i)
         hundred.push_back(lib::record(0x0010, "S" + std::to_string(i), "p", "d"));
     std::string library = lib::signature(std::string(37, 'n'));
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < 11; ++i)
         library += lib::block("FILL" + std::to_string(i), hundred);
     library += lib::block("LAST", {lib::record(0x0008, "P1", "Ask me"),
                                    lib::record(0x0052, "ABCDEFGHIJKLMNOP", "~", "text")});
-    ASSERT_GT(library.size(), 65536u + 15000u);
+    ASSERT_GT(library.size(), 155648u + 150u);
 
     std::string dir = make_temp_dir();
     std::string path = dir + "/BIG.VSL";
@@ -87,9 +90,12 @@ TEST(ReviewLoader, FileThroughItsWindowAndMemoryAgreeAroundTheWindowEnd)
         int code;
     };
     std::vector<Row> rows = {{"whole", library, 0}};
-    for (size_t at : std::vector<size_t>{65536 - 150, 65536 - 13, 65536 - 1, 65536, 65536 + 1,
-                                          65536 + 140,
-                      library.size() - 1}) {
+    std::vector<size_t> cuts;
+    for (size_t end : {65536u, 81920u, 155648u})
+        for (size_t at : {end - 150, end - 13, end - 1, end, end + 1, end + 140})
+            cuts.push_back(at);
+    cuts.push_back(library.size() - 1);
+    for (size_t at : cuts) {
         rows.push_back({"cut at " + std::to_string(at), library.substr(0, at), 4});
         std::string damaged = library;
         damaged[at] = '\xff';       // a flags byte, a text's last NUL or the block head
