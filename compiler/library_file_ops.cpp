@@ -1,5 +1,5 @@
 // library_file_ops.cpp - the POSIX host's file operations behind the library
-// file (a Windows version would sit beside this one).
+// file (the Windows ones are in library_file_ops_windows.cpp).
 #include "library_file_ops.h"
 
 #include <fcntl.h>
