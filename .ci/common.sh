@@ -1,0 +1,51 @@
+# common.sh - what every CI stage shares, sourced by each .ci/<stage>: strict
+# shell options, the checkout as the working directory, the number of jobs,
+# and installing missing Debian packages.
+set -euo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")/.."
+
+jobs=$(nproc 2>/dev/null || echo 2)
+sudo=""; [ "$(id -u)" -eq 0 ] || sudo="sudo"
+
+# ci_install PACKAGE...: installs the Debian packages given, without questions.
+ci_install() {
+  [ $# -gt 0 ] || return 0
+  echo "installing: $*"
+  $sudo apt-get update -qq
+  $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$@"
+}
+
+# ci_base_packages: what every build needs (a C and C++ compiler, CMake,
+# pkg-config, GoogleTest), installed when missing.
+ci_base_packages() {
+  local need=()
+  command -v cmake >/dev/null || need+=(cmake)
+  command -v g++ >/dev/null || need+=(g++)
+  command -v pkg-config >/dev/null || need+=(pkg-config)
+  [ -e /usr/include/gtest/gtest.h ] || need+=(libgtest-dev)
+  ci_install "${need[@]}"
+}
+
+# ci_gtest_shards SHARDS BINARY...: runs each GoogleTest program in SHARDS
+# shards, $jobs at a time, one process per shard instead of one per test;
+# shows the log of every shard that fails and fails when any does.
+ci_gtest_shards() {
+  local shards=$1; shift
+  local logs; logs=$(mktemp -d)
+  local binary index
+  for binary in "$@"; do
+    for ((index = 0; index < shards; ++index)); do
+      printf '%s %s\n' "$binary" "$index"
+    done
+  done | SHARDS=$shards LOGS=$logs xargs -P "$jobs" -L 1 sh -c '
+    log="$LOGS/$(basename "$0").$1.log"
+    if GTEST_TOTAL_SHARDS=$SHARDS GTEST_SHARD_INDEX=$1 "$0" --gtest_brief=1 >"$log" 2>&1; then
+      echo "$(basename "$0") shard $1 of $SHARDS: $(grep -h "^\[  PASSED  \]" "$log" || echo done)"
+    else
+      echo "$(basename "$0") shard $1 of $SHARDS failed:"; tail -n 200 "$log"; touch "$LOGS/failed"
+    fi'
+  local failed=0
+  [ ! -e "$logs/failed" ] || failed=1
+  rm -rf "$logs"
+  return $failed
+}
