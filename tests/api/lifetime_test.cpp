@@ -34,6 +34,17 @@ bool heap_is_measured()
     return seen;
 }
 
+// Whether a thousand runs of once after a first one hold no more of the
+// heap than the first left in use.
+template <typename Once> bool heap_stays_flat(Once once)
+{
+    once();
+    size_t after_first = heap_in_use();
+    for (int i = 0; i < 1000; ++i)
+        once();
+    return heap_in_use() <= after_first;
+}
+
 // A prompter that notes the heap in use when it is asked, after the whole
 // argument walk, and answers "x".
 size_t heap_at_prompt;
@@ -106,11 +117,7 @@ TEST(Release, ALoadedDefinitionIsReleasedThroughACopyOfIt)
         CommandDef c = load_copy_function(t);
         vsk_release(&c);
     };
-    once();
-    size_t after_first = heap_in_use();
-    for (int i = 0; i < 1000; ++i)
-        once();
-    EXPECT_LE(heap_in_use(), after_first);
+    EXPECT_TRUE(heap_stays_flat(once));
 }
 
 // A program keeps a loaded definition elsewhere and reuses the variable for
@@ -250,11 +257,7 @@ TEST(Memory, RepeatedLoadParseReleaseDoesNotGrow)
         ASSERT_EQ(vsk_load(t.path.c_str(), "NONE", &command, &error), 3);
         vsk_release(&command);
     };
-    once();
-    size_t after_first = heap_in_use();
-    for (int i = 0; i < 1000; ++i)
-        once();
-    EXPECT_LE(heap_in_use(), after_first);
+    EXPECT_TRUE(heap_stays_flat(once));
     vsk_error_free(&error);
 }
 
