@@ -27,8 +27,9 @@ ci_base_packages() {
 }
 
 # ci_gtest_shards SHARDS BINARY...: runs each GoogleTest program in SHARDS
-# shards, $jobs at a time, one process per shard instead of one per test;
-# shows the log of every shard that fails and fails when any does.
+# shards, $jobs at a time, one process per shard instead of one per test
+# (disabled tests too, as ctest runs them); shows the log of every shard
+# that fails and fails when any does.
 ci_gtest_shards() {
   local shards=$1; shift
   local logs; logs=$(mktemp -d)
@@ -39,7 +40,8 @@ ci_gtest_shards() {
     done
   done | SHARDS=$shards LOGS=$logs xargs -P "$jobs" -L 1 sh -c '
     log="$LOGS/$(basename "$0").$1.log"
-    if GTEST_TOTAL_SHARDS=$SHARDS GTEST_SHARD_INDEX=$1 "$0" --gtest_brief=1 >"$log" 2>&1; then
+    if GTEST_TOTAL_SHARDS=$SHARDS GTEST_SHARD_INDEX=$1 "$0" --gtest_brief=1 \
+         --gtest_also_run_disabled_tests >"$log" 2>&1; then
       echo "$(basename "$0") shard $1 of $SHARDS: $(grep -h "^\[  PASSED  \]" "$log" || echo done)"
     else
       echo "$(basename "$0") shard $1 of $SHARDS failed:"; tail -n 200 "$log"; touch "$LOGS/failed"
@@ -48,4 +50,17 @@ ci_gtest_shards() {
   [ ! -e "$logs/failed" ] || failed=1
   rm -rf "$logs"
   return $failed
+}
+
+# ci_suite BUILD_DIR: every test of a build: the GoogleTest programs whose
+# tests ctest lists under the label gtest run whole, in shards; ctest runs
+# the others.
+ci_suite() {
+  local programs
+  programs=$(ctest --test-dir "$1" -N -V -L gtest |
+             sed -n 's/^[0-9]*: Test command: \([^ ]*\) .*/\1/p' | sort -u)
+  [ -n "$programs" ] || { echo "ci_suite: no GoogleTest programs in $1"; return 1; }
+  ctest --test-dir "$1" --output-on-failure -j"$jobs" --label-exclude gtest
+  # shellcheck disable=SC2086 # one program a word
+  ci_gtest_shards $((jobs * 4)) $programs
 }
