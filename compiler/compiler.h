@@ -189,6 +189,11 @@ LineResult report_keyword(CompileRun &run, KeywordResult result, bool prompt);
 void syntax_error(CompileRun &run, std::string_view text);
 
 // The library file (library_writer.cpp).
+// The one encoding of a function block: the name field's VSL_NAME_SIZE
+// bytes as they are, the count, then the records, written from out on
+// (VSL_BLOCK_HEAD + record_count * VSL_RECORD_SIZE bytes); returns their end.
+unsigned char *encode_function_block(unsigned char *out, const char *name_field,
+                                     unsigned long record_count, const LibraryRecord *records);
 void write_library_signature(LibraryOutput &library);
 void write_function_block(const char *name, int record_count, const LibraryRecord *records,
                           LibraryOutput &library, long error_count, FILE *listing);

@@ -1,7 +1,7 @@
 // diagnostics.h - every message of the definition compiler, in one place.
 // Line numbers and counts are longs: they never wrap.
-#ifndef VOSKAR_COMPILER_MESSAGES_H
-#define VOSKAR_COMPILER_MESSAGES_H
+#ifndef VOSKAR_COMPILER_DIAGNOSTICS_H
+#define VOSKAR_COMPILER_DIAGNOSTICS_H
 
 #include <voskar/params.h>     // the version of the sign-on
 

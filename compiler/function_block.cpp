@@ -113,18 +113,6 @@ static size_t parameter_name(int number, char *name)
     return count + 1;
 }
 
-// Whether token equals name when the letters a-z are folded (name has none
-// to fold).
-static bool same_name_folded(std::string_view token, std::string_view name)
-{
-    if (token.size() != name.size())
-        return false;
-    for (size_t i = 0; i < token.size(); ++i)
-        if (fold_letter(token[i]) != name[i])
-            return false;
-    return true;
-}
-
 // "$" line: the name must be the next "P<n>", inside a function, before
 // any switch; then the keywords left to right.
 LineResult compile_parameter_line(CompileRun &run, LineFields &rest)
@@ -133,7 +121,8 @@ LineResult compile_parameter_line(CompileRun &run, LineFields &rest)
     std::string_view token;
     char expected[VSL_RECORD_NAME_SIZE];
     std::string_view name(expected, parameter_name(block.record_count + 1, expected));
-    if (!next_field(rest, token) || !same_name_folded(token, name))
+    // The line is normalized: its letters outside quotes are raised already.
+    if (!next_field(rest, token) || token != name)
         return report(run, DIAG_FATAL, MSG_PARAM_NAME, run.line);
     if (block.open_count == 0)
         return report(run, DIAG_FATAL, MSG_PARAM_OUTSIDE, run.line);

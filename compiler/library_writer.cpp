@@ -1,6 +1,7 @@
 // library_writer.cpp - the signature and the function blocks of a library,
 // every field encoded byte by byte as the reader decodes it.
 #include <bit>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 
@@ -17,18 +18,16 @@ static void put_bytes(LibraryOutput &library, const unsigned char *bytes, size_t
 }
 
 // A text field of size bytes from a text: the text, zeros after it.
-static unsigned char *put_text(unsigned char *out, const char *text, size_t size)
+static void put_text(char *out, const char *text, size_t size)
 {
     size_t length = strnlen(text, size - 1);
     std::memcpy(out, text, length);
     std::memset(out + length, 0, size - length);
-    return out + size;
 }
 
-// A record's text field of its fixed width. In memory every text field already has
-// its file form, the text, a NUL and zeros to the end (add_record,
-// compile_header_line and read_keyword_string keep it so), so it is copied
-// whole.
+// A field of its fixed width, copied whole. In memory every text field of
+// a record already has its file form, the text, a NUL and zeros to the end
+// (add_record, compile_header_line and read_keyword_string keep it so).
 static unsigned char *put_field(unsigned char *out, const char *field, size_t size)
 {
     std::memcpy(out, field, size);
@@ -52,6 +51,23 @@ static unsigned char *put_record(unsigned char *out, const LibraryRecord &record
     return put_field(out, record.default_text, sizeof record.default_text);
 }
 
+// A block's head as the file holds it: the name field and the count.
+static unsigned char *encode_block_head(unsigned char *out, const char *name_field,
+                                        unsigned long record_count)
+{
+    out = put_field(out, name_field, VSL_NAME_SIZE);
+    return put_unsigned(out, record_count, VSL_COUNT_SIZE);
+}
+
+unsigned char *encode_function_block(unsigned char *out, const char *name_field,
+                                     unsigned long record_count, const LibraryRecord *records)
+{
+    out = encode_block_head(out, name_field, record_count);
+    for (unsigned long i = 0; i < record_count; ++i)
+        out = put_record(out, records[i]);
+    return out;
+}
+
 void write_library_signature(LibraryOutput &library)
 {
     static const char signature[] = VSL_SIGNATURE_PREFIX RIGHTS_NOTICE "\n\x1A";
@@ -70,17 +86,18 @@ void write_function_block(const char *name, int record_count, const LibraryRecor
                           LibraryOutput &library, long error_count, FILE *listing)
 {
     if (library.file != nullptr || library.bytes != nullptr) {
+        char name_field[VSL_NAME_SIZE];
+        put_text(name_field, name, sizeof name_field);
         unsigned char bytes[VSL_BLOCK_HEAD + VSL_MAX_RECORDS * VSL_RECORD_SIZE];
-        unsigned char *out = put_text(bytes, name, VSL_NAME_SIZE);
-        out = put_unsigned(out, static_cast<unsigned long>(record_count), VSL_COUNT_SIZE);
         if (records_as_stored) {
+            encode_block_head(bytes, name_field, static_cast<unsigned long>(record_count));
             put_bytes(library, bytes, VSL_BLOCK_HEAD);
             put_bytes(library, reinterpret_cast<const unsigned char *>(records),
                       static_cast<size_t>(record_count) * VSL_RECORD_SIZE);
         } else {
-            for (int i = 0; i < record_count; ++i)
-                out = put_record(out, records[i]);
-            put_bytes(library, bytes, static_cast<size_t>(out - bytes));
+            unsigned char *end = encode_function_block(
+                bytes, name_field, static_cast<unsigned long>(record_count), records);
+            put_bytes(library, bytes, static_cast<size_t>(end - bytes));
         }
     }
     if (listing != nullptr) {

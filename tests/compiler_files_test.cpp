@@ -23,6 +23,7 @@ struct NameCase {
     std::string library;    // host file written
     std::string out;
     std::string name = {};
+    const char *not_under_wine = nullptr;  // why the row cannot apply to the Windows programs
 };
 
 void PrintTo(const NameCase &c, std::ostream *os)
@@ -37,7 +38,7 @@ class CompilerFileNames : public testing::TestWithParam<NameCase> {};
 TEST_P(CompilerFileNames, SourceReadLibraryWritten)
 {
     const NameCase &c = GetParam();
-    SKIP_ROW_UNDER_WINE(c.name, {"c_defs_demo", wine_drives}, {"DEMO_OUTPUT_c_x", wine_drives});
+    SKIP_ROW_UNDER_WINE(c.not_under_wine);
     Scratch scratch;
     scratch.put(c.source, lines({":A"}));
     std::filesystem::create_directories(
@@ -60,14 +61,14 @@ INSTANTIATE_TEST_SUITE_P(
         {{"defs\\"}, "", "DEFS/NONAME.VSD", "NONAME.VSL", "", "defs_DirectoryOnly"},
         {{"verylongname.abcdef"}, "", "VERYLONG.ABC", "VERYLONG.VSL", ""},
         {{"x.y.z"}, "", "X.Y.Z", "X.Y.VSL", ""},
-        {{"c:defs\\demo"}, "", "DEFS/DEMO.VSD", "DEMO.VSL", ""},
+        {{"c:defs\\demo"}, "", "DEFS/DEMO.VSD", "DEMO.VSL", "", "", wine_drives},
         {{"DEMO", "/OUTPUT=lib\\x"}, "", "DEMO.VSD", "LIB/X.VSL", ""},
         {{"DEMO", "/O=x.lib"}, "", "DEMO.VSD", "X.LIB", ""},
         {{"DEMO", "/OUTPUT=lib\\"}, "", "DEMO.VSD", "LIB/.VSL", "",
          "DEMO_OUTPUT_lib_DirectoryOnly"},
         {{"DEMO", "/OUTPUT="}, "", "DEMO.VSD", ".VSL", "", "DEMO_OUTPUT_Empty"},
         {{"DEMO", "/OUTPUT=x."}, "", "DEMO.VSD", "X", "", "DEMO_OUTPUT_x_FinalDot"},
-        {{"DEMO", "/OUTPUT=c:x"}, "", "DEMO.VSD", "X.VSL", ""},
+        {{"DEMO", "/OUTPUT=c:x"}, "", "DEMO.VSD", "X.VSL", "", "", wine_drives},
         {{"defs\\demo", "/OUTPUT=out"}, "", "DEFS/DEMO.VSD", "OUT.VSL", ""},
         {{"DEMO", "/OUTPUT=A", "/OUTPUT=b"}, "", "DEMO.VSD", "B.VSL", ""},
         {{}, "demo\n", "DEMO.VSD", "DEMO.VSL", "_Filename: "},
@@ -194,6 +195,7 @@ struct Replace {
     std::vector<std::string> args;
     std::string library;                // as the message names it
     std::string name = {};
+    const char *not_under_wine = nullptr;  // why the row cannot apply to the Windows programs
 };
 
 void PrintTo(const Replace &c, std::ostream *os)
@@ -207,7 +209,7 @@ class CompilerLibraryIsSource : public testing::TestWithParam<Replace> {};
 TEST_P(CompilerLibraryIsSource, SourceUntouched)
 {
     const Replace &c = GetParam();
-    SKIP_ROW_UNDER_WINE(c.name, {"defs_demo_OUTPUT_c_defs_defs_demo_vsd", wine_drives});
+    SKIP_ROW_UNDER_WINE(c.not_under_wine);
     Scratch scratch;
     scratch.put(c.source, demo_source);
     RunResult r = vsdc(scratch, c.args);
@@ -225,7 +227,7 @@ INSTANTIATE_TEST_SUITE_P(
         {"demo.vsd", {"demo", "/OUTPUT=Demo.Vsd"}, "DEMO.VSD"},
         {"DEMO.VSL", {"demo.vsl"}, "DEMO.VSL"},
         {"DEFS/DEMO.VSD", {"defs\\demo", "/OUTPUT=c:defs\\..\\defs\\demo.vsd"},
-         "C:DEFS\\..\\DEFS\\DEMO.VSD"},
+         "C:DEFS\\..\\DEFS\\DEMO.VSD", "", wine_drives},
     },
     [](const Replace &c) {
         std::string text;

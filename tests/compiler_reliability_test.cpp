@@ -1,6 +1,6 @@
 // compiler_reliability_test.cpp - how vsdc ends when its surroundings fail:
 // closed standard streams, lost standard output, a library replaced only at
-// the end of the run (links, permissions, killed runs).
+// the end of the run (links, permissions, killed runs), too little memory.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "compile_core.h"
+#include "library_bytes.h"
 #include "process.h"
 
 namespace {
@@ -77,6 +78,7 @@ struct StreamCase {
     std::string source;
     int status;
     std::string err;        // standard error after the sign-on
+    const char *not_under_wine = nullptr;  // why the row cannot apply to the Windows programs
 };
 
 void PrintTo(const StreamCase &c, std::ostream *os) { *os << c.name; }
@@ -84,18 +86,10 @@ void PrintTo(const StreamCase &c, std::ostream *os) { *os << c.name; }
 class CompilerStreams : public testing::TestWithParam<StreamCase> {};
 
 // The library is the compiled source, whatever became of the streams.
-TEST_P(CompilerStreams, EndsAsDescribed)
+TEST_P(CompilerStreams, WritesTheLibraryAndEndsWithItsStatus)
 {
     const StreamCase &c = GetParam();
-    SKIP_ROW_UNDER_WINE(c.name, {"InputAndOutputClosed", wine_closed_descriptors},
-                        {"OutputClosed", wine_closed_descriptors},
-                        {"OutputClosedNothingToSay", wine_closed_descriptors},
-                        {"ErrorClosed", wine_closed_descriptors},
-                        {"AllClosed", wine_closed_descriptors},
-                        {"FatalWithOutputClosed", wine_closed_descriptors},
-                        {"ListingLost", wine_devices}, {"MessageLost", wine_devices},
-                        {"NothingWrittenNothingLost", wine_devices},
-                        {"FatalStaysOne", wine_devices});
+    SKIP_ROW_UNDER_WINE(c.not_under_wine);
     Directory directory;
     write_file(directory.path("DEMO.VSD"), c.source);
     EXPECT_EQ(shell(directory, c.command), c.status);
@@ -117,22 +111,26 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         // A closed descriptor is never taken by the library.
         StreamCase{"InputAndOutputClosed", "\"$VSDC\" DEMO <&- >&- 2>err", demo_source, 1,
-                   output_lost},
-        StreamCase{"OutputClosed", "\"$VSDC\" DEMO >&- 2>err", demo_source, 1, output_lost},
+                   output_lost, wine_closed_descriptors},
+        StreamCase{"OutputClosed", "\"$VSDC\" DEMO >&- 2>err", demo_source, 1, output_lost,
+                   wine_closed_descriptors},
         StreamCase{"OutputClosedNothingToSay", "\"$VSDC\" DEMO >&- 2>err", ":A\n", 1,
-                   output_lost},
-        StreamCase{"ErrorClosed", "\"$VSDC\" DEMO >out 2>&-", demo_source, 0, ""},
-        StreamCase{"AllClosed", "\"$VSDC\" DEMO <&- >&- 2>&-", demo_source, 1, ""},
-        StreamCase{"FatalWithOutputClosed", "\"$VSDC\" DEMO >&- 2>err", ":A\n/X\n/X\n", 1, ""},
+                   output_lost, wine_closed_descriptors},
+        StreamCase{"ErrorClosed", "\"$VSDC\" DEMO >out 2>&-", demo_source, 0, "",
+                   wine_closed_descriptors},
+        StreamCase{"AllClosed", "\"$VSDC\" DEMO <&- >&- 2>&-", demo_source, 1, "",
+                   wine_closed_descriptors},
+        StreamCase{"FatalWithOutputClosed", "\"$VSDC\" DEMO >&- 2>err", ":A\n/X\n/X\n", 1, "",
+                   wine_closed_descriptors},
         // Lost standard output turns a completed run into status 1.
         StreamCase{"ListingLost", "\"$VSDC\" DEMO /VERBOSE >/dev/full 2>err", ":A\n", 1,
-                   output_lost},
+                   output_lost, wine_devices},
         StreamCase{"MessageLost", "\"$VSDC\" DEMO >/dev/full 2>err", demo_source, 1,
-                   output_lost},
+                   output_lost, wine_devices},
         StreamCase{"NothingWrittenNothingLost", "\"$VSDC\" DEMO >/dev/full 2>err", ":A\n$P1\n",
-                   0, ""},
+                   0, "", wine_devices},
         StreamCase{"FatalStaysOne", "\"$VSDC\" DEMO /VERBOSE >/dev/full 2>err", ":A\n/X\n/X\n",
-                   1, ""}),
+                   1, "", wine_devices}),
     [](const testing::TestParamInfo<StreamCase> &row) { return std::string(row.param.name); });
 
 TEST(CompilerStreams, FailedLibraryWriteWinsOverLostOutput)
@@ -155,21 +153,17 @@ struct ReplaceCase {
     std::string expected;       // "compiled", "fatal" (signature and the block of A), or bytes
     unsigned mode;              // of that file
     std::vector<std::string> entries;   // everything in the directory afterwards
+    const char *not_under_wine = nullptr;  // why the row cannot apply to the Windows programs
 };
 
 void PrintTo(const ReplaceCase &c, std::ostream *os) { *os << c.name; }
 
 class CompilerReplace : public testing::TestWithParam<ReplaceCase> {};
 
-TEST_P(CompilerReplace, LeavesTheLibraryAsDescribed)
+TEST_P(CompilerReplace, LeavesTheLibraryWithItsModeAndNothingElse)
 {
     const ReplaceCase &c = GetParam();
-    SKIP_ROW_UNDER_WINE(c.name, {"NewLibraryUmask022", wine_modes}, {"NewLibraryUmask077", wine_modes},
-                        {"NewLibraryUmask002", wine_modes}, {"ReplacedKeepsItsMode", wine_modes},
-                        {"ReplacedKeepsOddMode", wine_modes},
-                        {"SymbolicLinkReplacesItsTarget", wine_links},
-                        {"LinkToALinkInAnotherDirectory", wine_links},
-                        {"DanglingLinkCreatesItsTarget", wine_links});
+    SKIP_ROW_UNDER_WINE(c.not_under_wine);
     Directory directory;
     write_file(directory.path("DEMO.VSD"), demo_source);
     ASSERT_EQ(shell(directory, c.setup), 0);
@@ -196,17 +190,17 @@ INSTANTIATE_TEST_SUITE_P(
     Runs, CompilerReplace,
     testing::Values(
         ReplaceCase{"NewLibraryUmask022", "true", "umask 022; \"$VSDC\" DEMO", 0,
-                    syntax_message, "DEMO.VSL", "compiled", 0644, demo_files},
+                    syntax_message, "DEMO.VSL", "compiled", 0644, demo_files, wine_modes},
         ReplaceCase{"NewLibraryUmask077", "true", "umask 077; \"$VSDC\" DEMO", 0,
-                    syntax_message, "DEMO.VSL", "compiled", 0600, demo_files},
+                    syntax_message, "DEMO.VSL", "compiled", 0600, demo_files, wine_modes},
         ReplaceCase{"NewLibraryUmask002", "true", "umask 002; \"$VSDC\" DEMO", 0,
-                    syntax_message, "DEMO.VSL", "compiled", 0664, demo_files},
+                    syntax_message, "DEMO.VSL", "compiled", 0664, demo_files, wine_modes},
         ReplaceCase{"ReplacedKeepsItsMode", "echo old >DEMO.VSL && chmod 0640 DEMO.VSL",
                     "umask 022; \"$VSDC\" DEMO", 0, syntax_message, "DEMO.VSL", "compiled",
-                    0640, demo_files},
+                    0640, demo_files, wine_modes},
         ReplaceCase{"ReplacedKeepsOddMode", "echo old >DEMO.VSL && chmod 0707 DEMO.VSL",
                     "\"$VSDC\" DEMO", 0, syntax_message, "DEMO.VSL", "compiled", 0707,
-                    demo_files},
+                    demo_files, wine_modes},
         ReplaceCase{"FoundInOtherCase", "echo old >demo.vsl && chmod 0600 demo.vsl",
                     "\"$VSDC\" DEMO", 0, syntax_message, "demo.vsl", "compiled", 0600,
                     {"DEMO.VSD", "demo.vsl"}},
@@ -214,17 +208,19 @@ INSTANTIATE_TEST_SUITE_P(
                     "mkdir sub && echo old >sub/REAL.VSL && chmod 0600 sub/REAL.VSL && "
                     "ln -s sub/REAL.VSL DEMO.VSL",
                     "\"$VSDC\" DEMO && test -L DEMO.VSL", 0, syntax_message, "sub/REAL.VSL",
-                    "compiled", 0600, {"DEMO.VSD", "DEMO.VSL", "sub", "sub/REAL.VSL"}},
+                    "compiled", 0600, {"DEMO.VSD", "DEMO.VSL", "sub", "sub/REAL.VSL"},
+                    wine_links},
         ReplaceCase{"LinkToALinkInAnotherDirectory",
                     "mkdir a b && echo old >b/REAL.VSL && ln -s ../b/REAL.VSL a/MID.VSL && "
                     "ln -s a/MID.VSL DEMO.VSL",
                     "\"$VSDC\" DEMO && test -L DEMO.VSL && test -L a/MID.VSL", 0,
                     syntax_message, "b/REAL.VSL", "compiled", 0644,
-                    {"DEMO.VSD", "DEMO.VSL", "a", "a/MID.VSL", "b", "b/REAL.VSL"}},
+                    {"DEMO.VSD", "DEMO.VSL", "a", "a/MID.VSL", "b", "b/REAL.VSL"},
+                    wine_links},
         ReplaceCase{"DanglingLinkCreatesItsTarget", "mkdir sub && ln -s sub/NEW.VSL DEMO.VSL",
                     "umask 022; \"$VSDC\" DEMO && test -L DEMO.VSL", 0, syntax_message,
                     "sub/NEW.VSL", "compiled", 0644,
-                    {"DEMO.VSD", "DEMO.VSL", "sub", "sub/NEW.VSL"}},
+                    {"DEMO.VSD", "DEMO.VSL", "sub", "sub/NEW.VSL"}, wine_links},
         ReplaceCase{"HardLinkWrittenInPlace",
                     "echo old >DEMO.VSL && chmod 0600 DEMO.VSL && ln DEMO.VSL OTHER",
                     "\"$VSDC\" DEMO && cmp -s DEMO.VSL OTHER", 0, syntax_message, "OTHER",
@@ -311,6 +307,56 @@ TEST(CompilerKilled, IgnoredBrokenPipeIsLostOutput)
     EXPECT_EQ(read_file(directory.path("DEMO.VSL")),
               compile_source(large_source(), WITH_SIGNATURE).library);
     EXPECT_EQ(from_text_output(read_file(directory.path("err"))), sign_on_line + output_lost);
+}
+
+// Too little memory ends a run of vsdc like every other fatal failure: a
+// message on standard output and exit status 1 through the normal exit path,
+// the library left as a fatal message leaves it (the earlier one, or what was
+// written before) and no temporary file behind. It never
+// aborts with a C++ runtime's report. The limits walk through the window
+// where the program has loaded but its own allocations (the run state, the
+// line reader's window, the names) no longer fit.
+TEST(CompilerMemory, TooLittleMemoryIsAMessageAndStatus1)
+{
+    SKIP_UNDER_WINE(wine_memory_limit);
+    SKIP_UNDER_ADDRESS_SANITIZER();
+    Directory directory;
+    const std::string &dir = directory.dir;
+    const std::string old_library = "earlier library\n";
+    write_file(dir + "/DEMO.VSD", ":DEMO\n$P1;REQUIRED;PROMPT=\"Filename\"\n/VERBOSE;NEGATABLE\n");
+    RunResult done = run_program(VSDC_PATH, {"DEMO"}, "", dir);
+    ASSERT_EQ(done.status, 0) << done.out << done.err;
+    const std::string library = read_file(dir + "/DEMO.VSL");
+    int aborted = 0;
+    std::string first_abort;
+    for (int kb = 4096; kb <= 12288; kb += 16) {
+        write_file(dir + "/DEMO.VSL", old_library);
+        std::string script = "exec prlimit --as=" + std::to_string(kb * 1024) + " '" VSDC_PATH
+                             "' DEMO";
+        RunResult r = run_program("/bin/sh", {"-c", script}, "", dir);
+        if (r.status == 126 || r.status == 127)
+            continue;                           // too little to load the program at all
+        const std::string left = read_file(dir + "/DEMO.VSL");
+        // A fatal message before the library is created leaves the earlier
+        // one; after it, the library holds what was written before.
+        bool kept = left == old_library ||
+                    (left.rfind(voskar_test::signature_prefix, 0) == 0 &&
+                     library.compare(0, left.size(), left) == 0);
+        bool ended_well = (r.status == 0 && r.out.empty() && left == library) ||
+                         (r.status == 1 && !r.out.empty() && r.out[0] == '?' &&
+                          r.out.back() == '\n' && kept);
+        bool temporary_left = directory.entries() != std::vector<std::string>{"DEMO.VSD", "DEMO.VSL"};
+        if (!ended_well || temporary_left || r.err.find("terminate") != std::string::npos) {
+            if (aborted++ == 0)
+                first_abort = std::to_string(kb) + " KB: status " + std::to_string(r.status) +
+                              ", out \"" + r.out + "\", err \"" + r.err + "\", entries " +
+                              std::to_string(directory.entries().size());
+            for (const std::string &name : directory.entries())
+                if (name != "DEMO.VSD" && name != "DEMO.VSL")
+                    fs::remove(dir + "/" + name);
+        }
+    }
+    EXPECT_EQ(aborted, 0) << "first at " << first_abort;
 }
 
 }  // namespace

@@ -2,8 +2,8 @@
 // surroundings: huge lines and libraries, too many records, odd bytes and
 // line ends, directories where files belong, full devices, closed streams,
 // tens of thousands of arguments, killed runs, cut libraries and too little
-// memory. Every row either does its work or fails as described; none
-// crashes.
+// memory. Every row either does its work or fails with its own message and
+// status; none crashes.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -76,27 +76,17 @@ struct HostileCase {
     // The whole standard output, or null when check judges it.
     std::function<std::string()> out;
     std::function<void(const Directory &, const RunResult &)> check;
+    const char *not_under_wine = nullptr;  // why the row cannot apply to the Windows programs
 };
 
 void PrintTo(const HostileCase &c, std::ostream *os) { *os << c.name; }
 
 class Hostile : public testing::TestWithParam<HostileCase> {};
 
-TEST_P(Hostile, FailsAsDescribedOrWorks)
+TEST_P(Hostile, WorksOrFailsWithItsMessageAndStatus)
 {
     const HostileCase &c = GetParam();
-    SKIP_ROW_UNDER_WINE(c.name, {"VsltryInputClosedAtPrompt", wine_closed_descriptors},
-                        {"VsdcInputClosedAtPrompt", wine_closed_descriptors},
-                        {"VsdcInputAndOutputClosed", wine_closed_descriptors},
-                        {"VsdcAllStandardClosed", wine_closed_descriptors},
-                        {"VsdcListingToFullDevice", wine_devices},
-                        {"KilledRunKeepsEarlierLibrary", wine_signals},
-                        {"VsldumpOddRecordOutputLost", wine_devices},
-                        {"NulAndHighBytes", wine_high_bytes},
-                        {"SourceIsADirectory", wine_directories},
-                        {"LibraryAtDevFull", wine_devices},
-                        {"FortyThousandArguments", wine_command_line},
-                        {"PositionBeyondSixteenBits", wine_command_line});
+    SKIP_ROW_UNDER_WINE(c.not_under_wine);
     Directory directory;
     if (c.setup)
         c.setup(directory);
@@ -227,7 +217,7 @@ INSTANTIATE_TEST_SUITE_P(
                         EXPECT_EQ(after_signature(d.read("DEMO.VSL")),
                                   block("A", {record(0x0008, "P1", "a"), record(0x0000, "P2"),
                                               record(0x0052, "\xC9T\xC9", "~", "\x80\xFF")}));
-                    }},
+                    }, wine_high_bytes},
         // Without a line feed the whole file is one last line.
         HostileCase{"CarriageReturnsOnly",
                     [](const Directory &d) { d.write("DEMO.VSD", ":A\r$P1\r/X\r"); },
@@ -252,7 +242,7 @@ INSTANTIATE_TEST_SUITE_P(
                     [](const Directory &d, const RunResult &) {
                         EXPECT_EQ(d.read("DEMO.VSL"), "earlier");
                         EXPECT_EQ(d.entries(), (std::vector<std::string>{"DEMO.VSD", "DEMO.VSL"}));
-                    }},
+                    }, wine_directories},
         HostileCase{"LibraryIsADirectory",
                     [](const Directory &d) {
                         d.write("DEMO.VSD", demo_source);
@@ -275,7 +265,7 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"LibraryAtDevFull",
                     [](const Directory &d) { d.write("DEMO.VSD", demo_source); },
                     shell("exec \"$VSDC\" DEMO '/OUTPUT=\\dev\\full.' 2>/dev/null"), 255,
-                    [] { return std::string(); }, nullptr},
+                    [] { return std::string(); }, nullptr, wine_devices},
         // Positions are counted in full: no wrap at 32,768 or 65,536.
         HostileCase{"FortyThousandArguments", three_record_library,
                     [] {
@@ -285,7 +275,7 @@ INSTANTIATE_TEST_SUITE_P(
                         return vsltry_with(args);
                     }(),
                     0, [] { return std::string("P1 ST_GIVEN \"a\"\nP2 ST_GIVEN \"b\"\nV ST_GIVEN null\n"); },
-                    nullptr},
+                    nullptr, wine_command_line},
         HostileCase{"PositionBeyondSixteenBits", three_record_library,
                     [] {
                         std::vector<std::string> args(65'536, "-");
@@ -293,16 +283,17 @@ INSTANTIATE_TEST_SUITE_P(
                         return vsltry_with(args);
                     }(),
                     1, [] { return std::string("?VSK14: Invalid parameter, 'wrapped'\n"); },
-                    nullptr},
+                    nullptr, wine_command_line},
         // Standard input closed at a prompt.
         HostileCase{"VsltryInputClosedAtPrompt",
                     [](const Directory &d) { d.write("LIB.VSL", library_of(demo_source)); },
                     shell("exec \"$VSLTRY\" LIB.VSL demo <&-"), 1,
                     [] { return std::string("_Filename: ?VSK05: Input ended while prompting for 'Filename'\n"); },
-                    nullptr},
+                    nullptr, wine_closed_descriptors},
         HostileCase{"VsdcInputClosedAtPrompt", nullptr, shell("exec \"$VSDC\" <&- 2>/dev/null"), 1,
                     [] { return std::string("_Filename: ?VSK05: Input ended while prompting for 'Filename'\n"); },
-                    [](const Directory &d, const RunResult &) { EXPECT_TRUE(d.entries().empty()); }},
+                    [](const Directory &d, const RunResult &) { EXPECT_TRUE(d.entries().empty()); },
+                    wine_closed_descriptors},
         // Closed standard descriptors: the library never takes their place;
         // a standard output closed at start is output lost.
         HostileCase{"VsdcInputAndOutputClosed",
@@ -313,21 +304,21 @@ INSTANTIATE_TEST_SUITE_P(
                         EXPECT_TRUE(r.err.size() >= output_lost.size() &&
                                     r.err.substr(r.err.size() - output_lost.size()) == output_lost)
                             << r.err;
-                    }},
+                    }, wine_closed_descriptors},
         HostileCase{"VsdcAllStandardClosed",
                     [](const Directory &d) { d.write("DEMO.VSD", demo_source + "hello\n"); },
                     shell("exec \"$VSDC\" DEMO <&- >&- 2>&-"), 1, nullptr,
                     [](const Directory &d, const RunResult &) {
                         EXPECT_TRUE(d.read("DEMO.VSL") == library_of(demo_source + "hello\n"));
                         EXPECT_EQ(d.entries(), (std::vector<std::string>{"DEMO.VSD", "DEMO.VSL"}));
-                    }},
+                    }, wine_closed_descriptors},
         HostileCase{"VsdcListingToFullDevice",
                     [](const Directory &d) { d.write("DEMO.VSD", demo_source); },
                     shell("exec \"$VSDC\" DEMO /VERBOSE >/dev/full"), 1, nullptr,
                     [](const Directory &d, const RunResult &r) {
                         EXPECT_TRUE(d.read("DEMO.VSL") == library_of(demo_source));
                         EXPECT_NE(r.err.find(output_lost), std::string::npos) << r.err;
-                    }},
+                    }, wine_devices},
         // A run killed midway (its file-size limit) leaves the earlier library.
         HostileCase{"KilledRunKeepsEarlierLibrary",
                     [](const Directory &d) {
@@ -341,7 +332,7 @@ INSTANTIATE_TEST_SUITE_P(
                     [] { return std::string(); },
                     [](const Directory &d, const RunResult &) {
                         EXPECT_TRUE(d.read("DEMO.VSL") == library_of(demo_source));
-                    }},
+                    }, wine_signals},
         // What vsldump cannot write as source it warns about, exit 2;
         // lost output wins with 1.
         HostileCase{"VsldumpOddRecordWarns",
@@ -352,7 +343,7 @@ INSTANTIATE_TEST_SUITE_P(
                     }},
         HostileCase{"VsldumpOddRecordOutputLost",
                     [](const Directory &d) { d.write("ODD.VSL", odd_library()); },
-                    shell("exec \"$VSLDUMP\" ODD.VSL >/dev/full"), 1, nullptr, nullptr}),
+                    shell("exec \"$VSLDUMP\" ODD.VSL >/dev/full"), 1, nullptr, nullptr, wine_devices}),
     [](const testing::TestParamInfo<HostileCase> &row) { return std::string(row.param.name); });
 
 // A library cut at every length is refused as not a library or damaged,

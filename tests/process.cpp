@@ -127,18 +127,43 @@ static RunResult run_once(const std::string &program, const std::vector<std::str
     return result;
 }
 
+#ifdef VOSKAR_TEST_UNDER_WINE
+// What a run may have changed in directory (empty: the current one): every
+// entry's name, size and time of last change.
+static std::string directory_state(const std::string &directory)
+{
+    std::string state;
+    std::error_code failed;
+    for (const auto &entry :
+         std::filesystem::directory_iterator(directory.empty() ? "." : directory, failed)) {
+        struct stat info;
+        if (lstat(entry.path().c_str(), &info) != 0)
+            continue;
+        state += entry.path().filename().string() + " " + std::to_string(info.st_size) + " " +
+                 std::to_string(info.st_mtim.tv_sec) + "." +
+                 std::to_string(info.st_mtim.tv_nsec) + "\n";
+    }
+    return state;
+}
+#endif
+
 RunResult run_program(const std::string &program, const std::vector<std::string> &args,
                       const std::string &input, const std::string &cwd)
 {
+#ifdef VOSKAR_TEST_UNDER_WINE
+    std::string before = directory_state(cwd);
+#endif
     RunResult result = run_once(program, args, input, cwd);
 #ifdef VOSKAR_TEST_UNDER_WINE
     bool strict = program == VSDC_PATH || program == VSLTRY_PATH || program == RUNTIME_CLIENT_PATH;
     // Now and then, on a loaded machine, Wine fails to start a program: the
-    // run ends with status 1 and nothing written, which none of the programs
-    // ever does when it runs (vsdc's sign-on comes first). Such a run, which
-    // has done nothing, is made again.
+    // run ends with status 1, nothing written and nothing created, which
+    // none of the programs ever does when it runs (vsdc's sign-on comes
+    // first). Only such a run, which has done nothing, is made again; a run
+    // of a shell script around the programs never is.
     for (int attempt = 1; attempt < 3 && (strict || program == VSLDUMP_PATH) &&
-                          result.status == 1 && result.out.empty() && result.err.empty();
+                          result.status == 1 && result.out.empty() && result.err.empty() &&
+                          directory_state(cwd) == before;
          ++attempt) {
         std::fprintf(stderr, "note: Wine did not start %s; running it again\n", program.c_str());
         result = run_once(program, args, input, cwd);

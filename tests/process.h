@@ -33,18 +33,12 @@ std::string from_text_output(const std::string &bytes);
             GTEST_SKIP() << "not under Wine: " << (reason);                                        \
     } while (0)
 
-// A table row that cannot apply under Wine: its name and why.
-struct WineSkip {
-    const char *row;
-    const char *reason;
-};
-
-// Skip the row named row when it is one of the WineSkip rows given.
-#define SKIP_ROW_UNDER_WINE(row_name, ...)                                                         \
+// Skip a table row that cannot apply to the Windows programs: its
+// not_under_wine field says why, or is null for a row that applies.
+#define SKIP_ROW_UNDER_WINE(reason)                                                                \
     do {                                                                                           \
-        for (const WineSkip &skip_ : std::vector<WineSkip>{__VA_ARGS__})                           \
-            if (std::string(row_name) == skip_.row)                                                \
-                SKIP_UNDER_WINE(skip_.reason);                                                     \
+        if ((reason) != nullptr)                                                                   \
+            SKIP_UNDER_WINE(reason);                                                               \
     } while (0)
 
 // Why cases cannot apply to the Windows programs under Wine.

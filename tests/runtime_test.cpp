@@ -22,6 +22,7 @@ struct Case {
     std::string input = {};                            // standard input
     std::string out = {};                              // standard output, whole
     int status = 0;
+    const char *not_under_wine = nullptr;              // why the row cannot apply under Wine
 };
 
 void PrintTo(const Case &c, std::ostream *os)
@@ -53,7 +54,7 @@ class RuntimeCase : public testing::TestWithParam<Case> {};
 TEST_P(RuntimeCase, Run)
 {
     const Case &c = GetParam();
-    SKIP_ROW_UNDER_WINE(c.name, {"Position65537", wine_command_line});
+    SKIP_ROW_UNDER_WINE(c.not_under_wine);
     std::vector<std::string> args = c.def;
     if (c.parses.empty()) {
         args.push_back("--");
@@ -480,7 +481,8 @@ std::vector<Case> limit_cases()
 
     // A position counter of 16 bits would bring argument 65537 back to P1.
     Case many{.name = "Position65537", .def = {"PARAM:P1", "PARAM:P65537"}, .parses = {{}},
-              .out = rows({"P1 ST_ABSENT null", "P65537 ST_GIVEN \"x\""})};
+              .out = rows({"P1 ST_ABSENT null", "P65537 ST_GIVEN \"x\""}),
+              .not_under_wine = wine_command_line};
     many.parses[0].assign(65536, "-");
     many.parses[0].push_back("x");
     cases.push_back(many);

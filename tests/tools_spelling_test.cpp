@@ -1,12 +1,15 @@
 // tools_spelling_test.cpp - every spelling that vsltry --usage offers for a
 // compiled function, typed on vsltry's command line, selects its switch in
-// the form offered, and the shortest one less its last character does not.
+// the form offered, and the shortest one less its last character does not;
+// a lone value switch that an empty typed name selects is never called
+// "never selected", by the usage text or by the dump.
 #include <gtest/gtest.h>
 
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "case_names.h"
 #include "library_bytes.h"
 #include "process.h"
 
@@ -170,5 +173,50 @@ INSTANTIATE_TEST_SUITE_P(
                      "/AB;NEGATABLE\n/ABCD;VALUE\n/ABCDEFGHIJKLM1;NEGATABLE\n/ABCDEFGHIJKLM000;NEGATABLE\n"
                      "/ABCDEFGHIJKLM001\n/ABCDEFGHIJKLM010;NEGATABLE\n/ABCDEFGHIJKLM100\n"}),
     [](const testing::TestParamInfo<SpellingCase> &row) { return row.param.name; });
+
+// A function whose only switch takes a value: an empty typed name matches
+// every switch, so with one switch "/=v" selects it whatever its name. A
+// name that begins with "=" or "/" is therefore still selected, and
+// neither the usage text nor the dump may call it never selected.
+struct LoneSwitch {
+    std::string name;
+    std::string line;       // the switch line of function F
+    std::string record;     // its name as vsltry prints it
+};
+
+void PrintTo(const LoneSwitch &c, std::ostream *os)
+{
+    *os << c.line;
+}
+
+class LoneValueSwitch : public testing::TestWithParam<LoneSwitch> {};
+
+TEST_P(LoneValueSwitch, IsSelectedByAnEmptyTypedName)
+{
+    const LoneSwitch &c = GetParam();
+    std::string dir = make_temp_dir();
+    Compiled lib = compile_in(dir, "LIB", ":F\n" + c.line + "\n");
+    ASSERT_EQ(lib.run.status, 0);
+    ASSERT_EQ(lib.run.out, "");
+
+    RunResult tried = run_program(VSLTRY_PATH, {"LIB.VSL", "F", "/=v"}, "", dir);
+    EXPECT_EQ(tried.out, c.record + " ST_GIVEN_VALUE \"v\"\n");
+    EXPECT_EQ(tried.status, 0);
+
+    RunResult usage = run_program(VSLTRY_PATH, {"--usage", "LIB.VSL", "F"}, "", dir);
+    EXPECT_EQ(usage.status, 0);
+    EXPECT_EQ(usage.out.find("never selected"), std::string::npos) << usage.out;
+
+    RunResult dump = run_program(VSLDUMP_PATH, {"LIB.VSL"}, "", dir);
+    EXPECT_EQ(dump.status, 0);
+    EXPECT_EQ(dump.out.find("never selected"), std::string::npos) << dump.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    NameWithASeparatorFirst, LoneValueSwitch,
+    testing::Values(LoneSwitch{"EqualsFirst", "/=X;VALUE", "=X"},
+                    LoneSwitch{"EqualsFirstValueRequired", "/=X;NEGATABLE;VALUE;REQUIRED", "=X"},
+                    LoneSwitch{"SlashFirst", "//X;VALUE", "/X"}),
+    row_name);
 
 }  // namespace

@@ -116,7 +116,14 @@ INSTANTIATE_TEST_SUITE_P(
         OddBlock{"LowerCaseFunctionName", block("fn", {}),
                  "! warning: the function's name compiles back as FN\n:fn\n"},
         OddBlock{"LineFeedInAName", block("F", {record(0x0010, "A\nB")}),
-                 "! warning: record 1 (A\\x0AB): "}),
+                 "! warning: record 1 (A\\x0AB): "},
+        // Record 1 loses the bytes after its prompt's end and record 2
+        // draws a diagnostic: the first record that does not come back is
+        // named.
+        OddBlock{"FirstOfTwoRecordsThatDoNotComeBack",
+                 block("F", {with_tail(record(0x0008, "P1", "Name"), 18 + 5, "tail"),
+                             record(0x0000, "P2", "Other")}),
+                 "! warning: record 1 (P1): bytes after the end of its prompt are lost\n:F\n"}),
     [](const testing::TestParamInfo<OddBlock> &row) { return row.param.name; });
 
 TEST(VsldumpFaithful, FlippedBitOfTheDemo)

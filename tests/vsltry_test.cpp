@@ -362,6 +362,7 @@ struct LibraryNameCase {
     std::string library;
     std::string out;
     std::string name;
+    const char *not_under_wine = nullptr;  // why the row cannot apply to the Windows programs
 };
 
 void PrintTo(const LibraryNameCase &c, std::ostream *os)
@@ -381,7 +382,7 @@ TEST_P(VsltryLibraryName, Opens)
         return made;
     }();
     const LibraryNameCase &c = GetParam();
-    SKIP_ROW_UNDER_WINE(c.name, {"SUB_Directory", wine_directories});
+    SKIP_ROW_UNDER_WINE(c.not_under_wine);
     RunResult r = run_program(VSLTRY_PATH, {c.library, "good", "x"}, "", dir);
     EXPECT_EQ(r.out, c.out);
     EXPECT_EQ(r.status, c.out == GOOD_OUT ? 0 : 1);
@@ -395,7 +396,7 @@ INSTANTIATE_TEST_SUITE_P(
         LibraryNameCase{"sub\\inner.vsl", GOOD_OUT, "sub_inner_vsl"},
         LibraryNameCase{"LIB", "?VSK01: Library file 'LIB' not found\n", "LIB_NoExtensionAdded"},
         LibraryNameCase{"NONE.VSL", "?VSK01: Library file 'NONE.VSL' not found\n", "NONE_VSL"},
-        LibraryNameCase{"SUB", "?VSK02: File 'SUB' is not a library file\n", "SUB_Directory"}),
+        LibraryNameCase{"SUB", "?VSK02: File 'SUB' is not a library file\n", "SUB_Directory", wine_directories}),
     row_name);
 
 // Among entries that differ only in letter case, the one of exactly the name

@@ -9,20 +9,12 @@
 #include "compile_core.h"
 #include "compiler.h"
 
-// The block as the library file holds it.
+// The block as the library file holds it, in the writer's own encoding.
 static std::string file_bytes(const LibraryBlock &block)
 {
-    std::string bytes(block.name, VSL_NAME_SIZE);
-    for (int i = 0; i < 4; ++i)
-        bytes += static_cast<char>((block.count >> (8 * i)) & 0xFF);
-    for (uint32_t i = 0; i < block.count; ++i) {
-        const LibraryRecord &r = block.records[i];
-        bytes += static_cast<char>(r.flags & 0xFF);
-        bytes += static_cast<char>(r.flags >> 8);
-        bytes.append(r.name, sizeof r.name);
-        bytes.append(r.prompt, sizeof r.prompt);
-        bytes.append(r.default_text, sizeof r.default_text);
-    }
+    std::string bytes(VSL_BLOCK_HEAD + block.count * VSL_RECORD_SIZE, '\0');
+    encode_function_block(reinterpret_cast<unsigned char *>(bytes.data()), block.name, block.count,
+                          block.records);
     return bytes;
 }
 

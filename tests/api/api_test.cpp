@@ -1,5 +1,5 @@
-// api_test.cpp - the returning calls: codes and exact messages, nothing
-// written, loads from files and memory, lookups, prompters, threads.
+// api_test.cpp - the returning parse: codes and exact messages, nothing
+// written, prompters; lookups; parses, loads and releases in threads.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -160,77 +160,6 @@ TEST(ReturningParse, PrompterAnswersByLabelAndEmptyAnswersAreAskedAgain)
     vsk_release(&d.command);
 }
 
-TEST(ReturningLoad, FileAndMemoryGiveTheSameDefinition)
-{
-    const Toolbox &t = toolbox();
-    CommandDef from_file = {0, nullptr}, from_memory = {0, nullptr};
-    ASSERT_EQ(vsk_load(t.path.c_str(), "print", &from_file, nullptr), 0);
-    ASSERT_EQ(vsk_load_memory(t.bytes.data(), t.bytes.size(), "TOOLBOX.VSL", "PRINT",
-                              &from_memory, nullptr),
-              0);
-    ASSERT_EQ(from_file.count, 6);
-    ASSERT_EQ(from_memory.count, 6);
-    const ParamDef *a = from_file.first, *b = from_memory.first;
-    for (; a != nullptr && b != nullptr; a = a->next, b = b->next) {
-        EXPECT_EQ(a->flags, b->flags);
-        EXPECT_EQ(std::memcmp(a->name, b->name, sizeof a->name), 0);
-        EXPECT_EQ(a->prompt == nullptr, b->prompt == nullptr);
-        EXPECT_EQ(a->default_text == nullptr, b->default_text == nullptr);
-        if (a->default_text != nullptr && b->default_text != nullptr) {
-            EXPECT_STREQ(a->default_text, b->default_text);
-        }
-    }
-    EXPECT_EQ(a, b);
-    EXPECT_STREQ(vsk_find(&from_file, "p2")->default_text, "PRN");
-    vsk_release(&from_file);
-    vsk_release(&from_memory);
-    EXPECT_EQ(from_file.count, 0);
-    EXPECT_EQ(from_file.first, nullptr);
-}
-
-struct LoadFailure {
-    std::string bytes;
-    const char *function;
-    int code;
-    std::string message;
-};
-
-TEST(ReturningLoad, FailuresLeaveTheCommandUnchanged)
-{
-    const std::string &good = toolbox().bytes;
-    std::string signature = good.substr(0, good.find('\x1A') + 1);
-    std::string damaged = good;
-    damaged[signature.size() + 9] = 101;        // the first block's count
-    const std::vector<LoadFailure> cases = {
-        {good, "MISSING", 3, "?VSK03: Function 'MISSING' not found\n"},
-        {signature, "COPY", 3, "?VSK03: Function 'COPY' not found\n"},
-        {"", "COPY", 2, "?VSK02: File 'LIB' is not a library file\n"},
-        {"VOSKAR file, Version 1.1, x\x1A", "COPY", 2, "?VSK02: File 'LIB' is not a library file\n"},
-        {good.substr(0, good.size() - 1), "DIR", 4, "?VSK04: Library file 'LIB' is damaged\n"},
-        {damaged, "COPY", 4, "?VSK04: Library file 'LIB' is damaged\n"},
-    };
-    ParamDef sentinel = record(0, "P1");
-    for (const LoadFailure &c : cases) {
-        CommandDef command = {7, &sentinel};
-        VskError error = {0, nullptr};
-        EXPECT_EQ(vsk_load_memory(c.bytes.data(), c.bytes.size(), "LIB", c.function, &command,
-                                  &error),
-                  c.code);
-        EXPECT_STREQ(error.message, c.message.c_str());
-        EXPECT_EQ(command.count, 7);
-        EXPECT_EQ(command.first, &sentinel);
-        vsk_error_free(&error);
-    }
-    CommandDef command = {7, &sentinel};
-    VskError error = {0, nullptr};
-    EXPECT_EQ(vsk_load("/nonexistent/LIB.VSL", "COPY", &command, &error), 1);
-    EXPECT_STREQ(error.message, "?VSK01: Library file '/nonexistent/LIB.VSL' not found\n");
-    EXPECT_EQ(vsk_load("/", "COPY", &command, &error), 2);
-    EXPECT_STREQ(error.message, "?VSK02: File '/' is not a library file\n");
-    EXPECT_EQ(command.first, &sentinel);
-    vsk_error_free(&error);
-}
-
 TEST(Lookup, FindFoldsLettersAndReadsNamesWithinSixteenBytes)
 {
     Definition d({record(0, "P1"), record(PF_SWITCH, "verbose"),
@@ -290,6 +219,33 @@ TEST(Threads, TwoDefinitionsParseAtOnce)
     std::thread a(work, "A"), b(work, "B");
     a.join();
     b.join();
+}
+
+// Loads, parses and releases in four threads at once; each sees its own.
+TEST(Threads, LoadsParsesAndReleasesAtOnce)
+{
+    const std::string &bytes = toolbox().bytes;
+    auto work = [&](std::string mode) {
+        for (int i = 0; i < 300; ++i) {
+            CommandDef command = {0, nullptr};
+            ASSERT_EQ(vsk_load_memory(bytes.data(), bytes.size(), "T", "COPY", &command, nullptr),
+                      0);
+            Arguments a({"a", "b", "/mode=" + mode, "/log=1/log=2"}), bad({"/zz"});
+            VskError error = {0, nullptr};
+            ASSERT_EQ(vsk_parse(&command, a.argc(), a.argv.data(), &vsk_no_prompts, &error), 0);
+            ASSERT_STREQ(vsk_value(vsk_find(&command, "MODE")), mode.c_str());
+            ASSERT_STREQ(vsk_value(vsk_find(&command, "LOG")), "2");
+            ASSERT_EQ(vsk_parse(&command, bad.argc(), bad.argv.data(), &vsk_no_prompts, &error), 8);
+            vsk_error_free(&error);
+            vsk_release(&command);
+            ASSERT_EQ(command.first, nullptr);
+        }
+    };
+    std::vector<std::thread> threads;
+    for (const char *mode : {"A", "B", "C", "D"})
+        threads.emplace_back(work, mode);
+    for (std::thread &t : threads)
+        t.join();
 }
 
 }

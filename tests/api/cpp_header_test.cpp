@@ -1,6 +1,8 @@
-// cpp_header_test.cpp - voskar/voskar.hpp: loads, parses, lookups and the
-// exceptions it throws.
+// cpp_header_test.cpp - voskar/voskar.hpp: loads, parses, lookups (names
+// holding a NUL too), a Command after a move, and the exceptions it throws.
 #include <gtest/gtest.h>
+
+#include <iterator>
 
 #include <voskar/voskar.hpp>
 
@@ -92,6 +94,66 @@ TEST(CppCommand, ADefinitionTheProgramBuiltStaysTheProgramsOwn)
     }
     EXPECT_EQ(d.records[0].value, nullptr);     // the copy went with the Command
     EXPECT_EQ(d.records[1].flags, PF_SWITCH | PF_NEGATABLE | DEFAULT_ON);
+}
+
+#if __cplusplus >= 202002L
+static_assert(std::forward_iterator<voskar::Command::iterator>);
+#endif
+static_assert(!std::is_copy_constructible_v<voskar::Command>);
+static_assert(std::is_nothrow_move_constructible_v<voskar::Command>);
+static_assert(std::is_nothrow_move_assignable_v<voskar::Command>);
+
+TEST(CppCommand, AMovedFromCommandHoldsNothing)
+{
+    const std::string &bytes = toolbox().bytes;
+    voskar::Command copy = voskar::Command::load(bytes.data(), bytes.size(), "TOOLBOX.VSL", "COPY");
+    voskar::Command moved = std::move(copy);
+    EXPECT_EQ(copy.get(), nullptr);                     // NOLINT: a moved-from Command
+    EXPECT_TRUE(copy.begin() == copy.end());
+    EXPECT_THROW(copy["P1"], std::out_of_range);
+    try {
+        copy.parse({"a"});
+        FAIL() << "no exception";
+    } catch (const voskar::Error &e) {
+        EXPECT_EQ(e.code(), 16);
+        EXPECT_STREQ(e.what(), "?VSK16: No command definition to parse");
+    }
+    moved.parse({"a", "b", "/mode=x"});
+    EXPECT_EQ(std::distance(moved.begin(), moved.end()), 5);
+    copy = std::move(moved);                            // back again
+    EXPECT_EQ(copy["P2"].value(), "b");
+    copy = std::move(copy);                             // self-move keeps it
+    EXPECT_EQ(copy["MODE"].value(), "x");
+}
+
+// An ask that answers the first prompt and throws at the second: the first
+// answer stands, the exception comes back and no voskar::Error is thrown.
+TEST(CppCommand, AskThrowingAtTheSecondPrompt)
+{
+    voskar::Command copy = voskar::Command::load(toolbox().path, "COPY");
+    int asked = 0;
+    struct Stop {};
+    EXPECT_THROW(copy.parse({"/mode=m"},
+                            [&](std::string_view) -> std::optional<std::string> {
+                                if (++asked == 2)
+                                    throw Stop{};
+                                return std::string("first");
+                            }),
+                 Stop);
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(copy["P1"].value(), "first");
+    EXPECT_EQ(copy["P2"].status(), ST_ABSENT);
+}
+
+// Names end at their first NUL, so a name that holds one is no record's
+// whole name: operator[] throws for it as for any unknown name.
+TEST(CppCommand, LookupOfANameHoldingANul)
+{
+    Definition d({record(0, "P1"), record(PF_SWITCH, "LOG")});
+    voskar::Command command(d.command);
+    EXPECT_NO_THROW(command["log"]);
+    EXPECT_THROW(command[std::string_view("P1\0X", 4)], std::out_of_range);
+    EXPECT_THROW(command[std::string_view("LOG\0", 4)], std::out_of_range);
 }
 
 }

@@ -1,13 +1,7 @@
-// review_test.cpp - the loader read through its file window and from memory
-// alike, values of one vsk_parse freed by the next even when it fails, the
-// C++ Command after a move and its iterators, and loads, parses and releases
-// in several threads at once.
+// load_test.cpp - the returning load: files and memory give the same
+// definition and the same failures (around the file window's end too), a
+// failure leaves the command unchanged, and a function without records.
 #include <gtest/gtest.h>
-
-#include <iterator>
-#include <thread>
-
-#include <voskar/voskar.hpp>
 
 #include "../library_bytes.h"
 #include "api_fixture.h"
@@ -70,7 +64,7 @@ Loaded load_from_memory(const std::string &bytes, const std::string &name, const
 // read, of whole pages, ends at 155,648. Cut short or damaged around those
 // ends (and around 64 KiB), a file and the same bytes in memory give the
 // same outcome.
-TEST(ReviewLoader, FileThroughItsWindowAndMemoryAgreeAroundTheWindowEnd)
+TEST(ReturningLoad, FileThroughItsWindowAndMemoryAgreeAroundTheWindowEnd)
 {
     std::vector<std::string> hundred;
     for (int i = 0; i < 100; ++i)
@@ -130,7 +124,7 @@ TEST(ReviewLoader, FileThroughItsWindowAndMemoryAgreeAroundTheWindowEnd)
 
 // Null bytes are no library: ?VSK02 with the command unchanged, and no
 // null pointer reaches memcpy on the way (the sanitizer's build stops there).
-TEST(ReviewLoader, MemoryWithoutBytesIsNotALibrary)
+TEST(ReturningLoad, MemoryWithoutBytesIsNotALibrary)
 {
     CommandDef command = {3, nullptr};
     VskError error = {0, nullptr};
@@ -144,7 +138,7 @@ TEST(ReviewLoader, MemoryWithoutBytesIsNotALibrary)
 }
 
 // A zero-record function loads as {0, NULL} and releases like any load.
-TEST(ReviewLoader, AFunctionWithoutRecords)
+TEST(ReturningLoad, AFunctionWithoutRecords)
 {
     std::string bytes = lib::library_file({lib::block("NONE", {})});
     CommandDef command = {5, nullptr};
@@ -158,118 +152,75 @@ TEST(ReviewLoader, AFunctionWithoutRecords)
     EXPECT_EQ(command.first, nullptr);
 }
 
-// The next vsk_parse frees and nulls the last one's copies first, even when
-// it then fails before it reaches the switch that held one.
-TEST(ReviewValues, TheNextParseNullsTheLastValuesEvenWhenItFails)
+TEST(ReturningLoad, FileAndMemoryGiveTheSameDefinition)
 {
-    Definition d({record(0, "P1"), record(PF_SWITCH | VALUE_OPTIONAL, "LOG")});
-    Arguments first({"in", "/log=x"}), bad({"/zz", "/log=y"});
-    ASSERT_EQ(vsk_parse(&d.command, first.argc(), first.argv.data(), &vsk_no_prompts, nullptr), 0);
-    ASSERT_STREQ(d.records[0].value, "in");
-    ASSERT_STREQ(d.records[1].value, "x");
-    EXPECT_EQ(vsk_parse(&d.command, bad.argc(), bad.argv.data(), &vsk_no_prompts, nullptr), 8);
-    EXPECT_EQ(d.records[0].value, nullptr);
-    EXPECT_EQ(d.records[1].value, nullptr);
-    EXPECT_EQ(d.records[1].status, ST_ABSENT);
-    vsk_release(&d.command);
-}
-
-// parse_command_line's copies are kept by a later vsk_parse (it frees only
-// its own) and freed by vsk_release.
-TEST(ReviewValues, ExitingParsesCopiesOutliveALaterReturningParse)
-{
-    Definition d({record(0, "P1"), record(PF_SWITCH | VALUE_OPTIONAL, "LOG")});
-    Arguments first({"kept", "/log=also"}), second({});
-    current_command = &d.command;
-    parse_command_line("", first.argc(), first.argv.data());
-    current_command = nullptr;
-    const char *p1 = d.records[0].value, *log = d.records[1].value;
-    ASSERT_STREQ(p1, "kept");
-    ASSERT_STREQ(log, "also");
-    ASSERT_EQ(vsk_parse(&d.command, second.argc(), second.argv.data(), &vsk_no_prompts, nullptr), 0);
-    EXPECT_EQ(d.records[0].value, p1);
-    EXPECT_STREQ(d.records[0].value, "kept");
-    EXPECT_EQ(d.records[1].value, log);
-    EXPECT_EQ(vsk_value(&d.records[1]), nullptr);      // absent now
-    vsk_release(&d.command);
-    EXPECT_EQ(d.records[0].value, nullptr);
-    EXPECT_EQ(d.records[1].value, nullptr);
-}
-
-#if __cplusplus >= 202002L
-static_assert(std::forward_iterator<voskar::Command::iterator>);
-#endif
-static_assert(!std::is_copy_constructible_v<voskar::Command>);
-static_assert(std::is_nothrow_move_constructible_v<voskar::Command>);
-static_assert(std::is_nothrow_move_assignable_v<voskar::Command>);
-
-TEST(ReviewCpp, AMovedFromCommandHoldsNothing)
-{
-    const std::string &bytes = toolbox().bytes;
-    voskar::Command copy = voskar::Command::load(bytes.data(), bytes.size(), "TOOLBOX.VSL", "COPY");
-    voskar::Command moved = std::move(copy);
-    EXPECT_EQ(copy.get(), nullptr);                     // NOLINT: a moved-from Command
-    EXPECT_TRUE(copy.begin() == copy.end());
-    EXPECT_THROW(copy["P1"], std::out_of_range);
-    try {
-        copy.parse({"a"});
-        FAIL() << "no exception";
-    } catch (const voskar::Error &e) {
-        EXPECT_EQ(e.code(), 16);
-        EXPECT_STREQ(e.what(), "?VSK16: No command definition to parse");
-    }
-    moved.parse({"a", "b", "/mode=x"});
-    EXPECT_EQ(std::distance(moved.begin(), moved.end()), 5);
-    copy = std::move(moved);                            // back again
-    EXPECT_EQ(copy["P2"].value(), "b");
-    copy = std::move(copy);                             // self-move keeps it
-    EXPECT_EQ(copy["MODE"].value(), "x");
-}
-
-// An ask that answers the first prompt and throws at the second: the first
-// answer stands, the exception comes back and no voskar::Error is thrown.
-TEST(ReviewCpp, AskThrowingAtTheSecondPrompt)
-{
-    voskar::Command copy = voskar::Command::load(toolbox().path, "COPY");
-    int asked = 0;
-    struct Stop {};
-    EXPECT_THROW(copy.parse({"/mode=m"},
-                            [&](std::string_view) -> std::optional<std::string> {
-                                if (++asked == 2)
-                                    throw Stop{};
-                                return std::string("first");
-                            }),
-                 Stop);
-    EXPECT_EQ(asked, 2);
-    EXPECT_EQ(copy["P1"].value(), "first");
-    EXPECT_EQ(copy["P2"].status(), ST_ABSENT);
-}
-
-// Loads, parses and releases in four threads at once; each sees its own.
-TEST(ReviewThreads, LoadsParsesAndReleasesAtOnce)
-{
-    const std::string &bytes = toolbox().bytes;
-    auto work = [&](std::string mode) {
-        for (int i = 0; i < 300; ++i) {
-            CommandDef command = {0, nullptr};
-            ASSERT_EQ(vsk_load_memory(bytes.data(), bytes.size(), "T", "COPY", &command, nullptr),
-                      0);
-            Arguments a({"a", "b", "/mode=" + mode, "/log=1/log=2"}), bad({"/zz"});
-            VskError error = {0, nullptr};
-            ASSERT_EQ(vsk_parse(&command, a.argc(), a.argv.data(), &vsk_no_prompts, &error), 0);
-            ASSERT_STREQ(vsk_value(vsk_find(&command, "MODE")), mode.c_str());
-            ASSERT_STREQ(vsk_value(vsk_find(&command, "LOG")), "2");
-            ASSERT_EQ(vsk_parse(&command, bad.argc(), bad.argv.data(), &vsk_no_prompts, &error), 8);
-            vsk_error_free(&error);
-            vsk_release(&command);
-            ASSERT_EQ(command.first, nullptr);
+    const Toolbox &t = toolbox();
+    CommandDef from_file = {0, nullptr}, from_memory = {0, nullptr};
+    ASSERT_EQ(vsk_load(t.path.c_str(), "print", &from_file, nullptr), 0);
+    ASSERT_EQ(vsk_load_memory(t.bytes.data(), t.bytes.size(), "TOOLBOX.VSL", "PRINT",
+                              &from_memory, nullptr),
+              0);
+    ASSERT_EQ(from_file.count, 6);
+    ASSERT_EQ(from_memory.count, 6);
+    const ParamDef *a = from_file.first, *b = from_memory.first;
+    for (; a != nullptr && b != nullptr; a = a->next, b = b->next) {
+        EXPECT_EQ(a->flags, b->flags);
+        EXPECT_EQ(std::memcmp(a->name, b->name, sizeof a->name), 0);
+        EXPECT_EQ(a->prompt == nullptr, b->prompt == nullptr);
+        EXPECT_EQ(a->default_text == nullptr, b->default_text == nullptr);
+        if (a->default_text != nullptr && b->default_text != nullptr) {
+            EXPECT_STREQ(a->default_text, b->default_text);
         }
+    }
+    EXPECT_EQ(a, b);
+    EXPECT_STREQ(vsk_find(&from_file, "p2")->default_text, "PRN");
+    vsk_release(&from_file);
+    vsk_release(&from_memory);
+    EXPECT_EQ(from_file.count, 0);
+    EXPECT_EQ(from_file.first, nullptr);
+}
+
+struct LoadFailure {
+    std::string bytes;
+    const char *function;
+    int code;
+    std::string message;
+};
+
+TEST(ReturningLoad, FailuresLeaveTheCommandUnchanged)
+{
+    const std::string &good = toolbox().bytes;
+    std::string signature = good.substr(0, good.find('\x1A') + 1);
+    std::string damaged = good;
+    damaged[signature.size() + 9] = 101;        // the first block's count
+    const std::vector<LoadFailure> cases = {
+        {good, "MISSING", 3, "?VSK03: Function 'MISSING' not found\n"},
+        {signature, "COPY", 3, "?VSK03: Function 'COPY' not found\n"},
+        {"", "COPY", 2, "?VSK02: File 'LIB' is not a library file\n"},
+        {"VOSKAR file, Version 1.1, x\x1A", "COPY", 2, "?VSK02: File 'LIB' is not a library file\n"},
+        {good.substr(0, good.size() - 1), "DIR", 4, "?VSK04: Library file 'LIB' is damaged\n"},
+        {damaged, "COPY", 4, "?VSK04: Library file 'LIB' is damaged\n"},
     };
-    std::vector<std::thread> threads;
-    for (const char *mode : {"A", "B", "C", "D"})
-        threads.emplace_back(work, mode);
-    for (std::thread &t : threads)
-        t.join();
+    ParamDef sentinel = record(0, "P1");
+    for (const LoadFailure &c : cases) {
+        CommandDef command = {7, &sentinel};
+        VskError error = {0, nullptr};
+        EXPECT_EQ(vsk_load_memory(c.bytes.data(), c.bytes.size(), "LIB", c.function, &command,
+                                  &error),
+                  c.code);
+        EXPECT_STREQ(error.message, c.message.c_str());
+        EXPECT_EQ(command.count, 7);
+        EXPECT_EQ(command.first, &sentinel);
+        vsk_error_free(&error);
+    }
+    CommandDef command = {7, &sentinel};
+    VskError error = {0, nullptr};
+    EXPECT_EQ(vsk_load("/nonexistent/LIB.VSL", "COPY", &command, &error), 1);
+    EXPECT_STREQ(error.message, "?VSK01: Library file '/nonexistent/LIB.VSL' not found\n");
+    EXPECT_EQ(vsk_load("/", "COPY", &command, &error), 2);
+    EXPECT_STREQ(error.message, "?VSK02: File '/' is not a library file\n");
+    EXPECT_EQ(command.first, &sentinel);
+    vsk_error_free(&error);
 }
 
 }
