@@ -6,7 +6,9 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
+#include <set>
 #include <iterator>
 #include <type_traits>
 
@@ -236,5 +238,66 @@ TEST(CppAsk, AnAnswerWithoutMemoryForItsCopyIsTheMemoryMessage)
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(std::_Exit(ask_without_memory()), testing::ExitedWithCode(0), "");
 }
+
+
+struct MemoryCase {
+    const char *name;
+    std::vector<std::string> arguments;
+    std::vector<std::string> outcomes;      // what header_memory may print
+    std::vector<std::string> must_see;      // of those, what some failing allocation gives
+};
+
+void PrintTo(const MemoryCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class CppWithoutMemory : public testing::TestWithParam<MemoryCase> {};
+
+const std::string kNoMemory = "?VSK06: Insufficient memory to process command line parameters";
+
+// Each allocation of a run failing alone: the parse, the Error, the
+// suggestions either work or report the memory message (or bad_alloc);
+// an Error without its message shows the memory message by its code.
+TEST_P(CppWithoutMemory, EachAllocationFailingAlone)
+{
+    SKIP_UNDER_WINE(wine_memory_limit);
+    SKIP_UNDER_ADDRESS_SANITIZER();
+    const MemoryCase &c = GetParam();
+    std::set<std::string> seen;
+    const std::string &normal = c.outcomes.front();
+    for (int n = 0; n < 200; ++n) {
+        std::vector<std::string> args = {std::string("LD_PRELOAD=") + FAIL_MALLOC_PATH,
+                                         "VOSKAR_TEST_FAIL_ONLY=" + std::to_string(n),
+                                         HEADER_MEMORY_PATH};
+        args.insert(args.end(), c.arguments.begin(), c.arguments.end());
+        RunResult r = run_program("/usr/bin/env", args);
+        EXPECT_EQ(r.status, 0) << "allocation " << n << ": " << r.out << r.err;
+        EXPECT_NE(std::find(c.outcomes.begin(), c.outcomes.end(), r.out), c.outcomes.end())
+            << "allocation " << n << " failing: " << r.out;
+        seen.insert(r.out);
+    }
+    RunResult plain = run_program(HEADER_MEMORY_PATH, c.arguments);
+    EXPECT_EQ(plain.out, normal);
+    for (const std::string &wanted : c.must_see)
+        EXPECT_EQ(seen.count(wanted), 1u) << "never seen: " << wanted;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Header, CppWithoutMemory,
+    testing::Values(
+        MemoryCase{"ARefusedSwitchAndItsSuggestions",
+                   {"/verbse"},
+                   {"8 ?VSK08: Illegal switch, 'verbse'\n/V[ERBOSE]\n", "8 " + kNoMemory + "\n",
+                    "8 ?VSK08: Illegal switch, 'verbse'\nthen 6 " + kNoMemory + "\n",
+                    "8 ?VSK08: Illegal switch, 'verbse'\nbad_alloc\n", "bad_alloc\n"},
+                   {"8 " + kNoMemory + "\n",
+                    "8 ?VSK08: Illegal switch, 'verbse'\nthen 6 " + kNoMemory + "\n"}},
+        MemoryCase{"ASwitchValue",
+                   {"/ou=x"},
+                   {"parsed\n", "13 ?VSK13: Insufficient memory to process switch options\n",
+                    "bad_alloc\n"},
+                   {"13 ?VSK13: Insufficient memory to process switch options\n"}}),
+    [](const testing::TestParamInfo<MemoryCase> &row) { return row.param.name; });
 
 }
