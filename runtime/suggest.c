@@ -165,8 +165,12 @@ int vsk_suggest(const CommandDef *command, const VskError *error, char *buffer, 
     count = vski_count_switches(command);
     if (count == 0)
         return 0;
-    spellings = (SwitchSpelling *)malloc(count * sizeof *spellings);
-    picks = (Pick *)malloc(count * sizeof *picks);
+    spellings = NULL;
+    picks = NULL;
+    if (count <= (size_t)-1 / sizeof *spellings) {   /* a 16-bit size_t too */
+        spellings = (SwitchSpelling *)malloc(count * sizeof *spellings);
+        picks = (Pick *)malloc(count * sizeof *picks);
+    }
     if (spellings == NULL || picks == NULL || !vski_analyse_spellings(command, spellings)) {
         free(spellings);
         free(picks);
