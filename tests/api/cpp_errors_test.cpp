@@ -17,6 +17,22 @@
 #include "../process.h"
 #include "api_fixture.h"
 
+// ThreadSanitizer's run-time takes malloc itself, so the test preload
+// cannot make it fail, and it needs more address space than a limit leaves.
+#if defined(__SANITIZE_THREAD__)
+#define VOSKAR_TEST_TSAN 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define VOSKAR_TEST_TSAN 1
+#endif
+#endif
+#ifdef VOSKAR_TEST_TSAN
+#define SKIP_UNDER_THREAD_SANITIZER()                                                              \
+    GTEST_SKIP() << "the thread sanitizer takes malloc over and needs more address space"
+#else
+#define SKIP_UNDER_THREAD_SANITIZER() static_cast<void>(0)
+#endif
+
 namespace {
 
 static_assert(std::is_same_v<decltype(std::declval<const voskar::Error &>().code()), VskCode>);
@@ -231,9 +247,8 @@ int ask_without_memory()
 // not "input ended".
 TEST(CppAsk, AnAnswerWithoutMemoryForItsCopyIsTheMemoryMessage)
 {
-#ifdef VOSKAR_TEST_ASAN
-    GTEST_SKIP() << "AddressSanitizer needs more address space than the limit leaves";
-#endif
+    SKIP_UNDER_ADDRESS_SANITIZER();
+    SKIP_UNDER_THREAD_SANITIZER();
     SKIP_UNDER_WINE(wine_memory_limit);
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(std::_Exit(ask_without_memory()), testing::ExitedWithCode(0), "");
@@ -263,6 +278,7 @@ TEST_P(CppWithoutMemory, EachAllocationFailingAlone)
 {
     SKIP_UNDER_WINE(wine_memory_limit);
     SKIP_UNDER_ADDRESS_SANITIZER();
+    SKIP_UNDER_THREAD_SANITIZER();
     const MemoryCase &c = GetParam();
     std::set<std::string> seen;
     const std::string &normal = c.outcomes.front();
