@@ -129,6 +129,29 @@ TEST(Suggest, NullCommandOrErrorGivesNothing)
     vsk_release(&d.command);
 }
 
+// A name that fills all 16 bytes is read within them, as typed past them.
+TEST(Suggest, ANameOfSixteenCharacters)
+{
+    Definition d({record(PF_SWITCH | VALUE_OPTIONAL, "ABCDEFGHIJKLMNOP"),
+                   record(PF_SWITCH, "QUIET")});
+    char buffer[64];
+    for (const char *typed : {"/abcdefghijklmnoq", "/abcdefghijklmnopq", "/abcdefghijklmnopqr=1"}) {
+        Arguments a({typed});
+        VskError error = {0, nullptr};
+        ASSERT_EQ(vsk_parse(&d.command, a.argc(), a.argv.data(), &vsk_no_prompts, &error), 8)
+            << typed;
+        EXPECT_EQ(vsk_suggest(&d.command, &error, buffer, sizeof buffer), 1) << typed;
+        EXPECT_STREQ(buffer, "/A[BCDEFGHIJKLMNOP]\n") << typed;
+        vsk_error_free(&error);
+    }
+    Arguments far({"/abcdefghijklmnopqrs"});
+    VskError error = {0, nullptr};
+    ASSERT_EQ(vsk_parse(&d.command, far.argc(), far.argv.data(), &vsk_no_prompts, &error), 8);
+    EXPECT_EQ(vsk_suggest(&d.command, &error, buffer, sizeof buffer), 0);
+    vsk_error_free(&error);
+    vsk_release(&d.command);
+}
+
 // A switch reached only in its NO form is suggested in that form.
 TEST(Suggest, ASwitchReachedOnlyAsANegationInThatForm)
 {
