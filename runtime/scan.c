@@ -117,7 +117,8 @@ static int scan_argument(Parse *parse, const char *argument, int *position)
     }
 }
 
-/* Step 3: ask for every required parameter still absent, in list order. */
+/* Step 3: ask for every required parameter still absent, in list order;
+ * a prompter without ask answers nothing (?VSK05 for the first one). */
 static int prompt_missing(Parse *parse)
 {
     int position = 0;
@@ -135,7 +136,8 @@ static int prompt_missing(Parse *parse)
         label = p->prompt != NULL ? p->prompt : position_name;
         do {
             free(answer);
-            answer = parse->prompter->ask(parse->prompter->context, label);
+            if (parse->prompter->ask != NULL)
+                answer = parse->prompter->ask(parse->prompter->context, label);
             if (answer == NULL && parse->out_of_memory)
                 return vski_fail(parse->error, VSK_NO_MEMORY, NULL, 0);
             if (answer == NULL)
@@ -197,6 +199,26 @@ static char *ask_nothing(void *context, const char *label)
 
 const VskPrompter vsk_no_prompts = {ask_nothing, NULL};
 
+/* Its null ask defers: vsk_parse leaves the missing ST_ABSENT. */
+const VskPrompter vsk_defer_prompts = {NULL, NULL};
+
+/* A call's context over command, prompter null meaning console (which
+ * must outlive the call). */
+static void start(Parse *p, CommandDef *command, const VskPrompter *prompter, Holding values,
+                  VskError *error, VskPrompter *console)
+{
+    p->command = command;
+    p->prompter = prompter != NULL ? prompter : console;
+    p->values = values;
+    p->error = error;
+    p->out_of_memory = 0;
+    p->index.sorted = NULL;
+    p->index.count = 0;
+    p->index.tried = 0;
+    console->ask = ask_console;
+    console->context = &p->out_of_memory;
+}
+
 /* The three steps over one command; values held as kind. */
 static int parse(CommandDef *command, int argc, char *const *argv, const VskPrompter *prompter,
                  Holding values, VskError *error)
@@ -209,30 +231,34 @@ static int parse(CommandDef *command, int argc, char *const *argv, const VskProm
         return vski_fail(error, VSK_NO_DEFINITION, NULL, 0);
     if (values == HOLD_VALUE)
         vski_drop_parse_values(command);        /* the last parse's values */
-    p.command = command;
-    p.prompter = prompter;
-    p.values = values;
-    p.error = error;
-    p.out_of_memory = 0;
-    p.index.sorted = NULL;
-    p.index.count = 0;
-    p.index.tried = 0;
-    console.ask = ask_console;
-    console.context = &p.out_of_memory;
-    if (prompter == NULL)
-        p.prompter = &console;
+    start(&p, command, prompter, values, error, &console);
     set_initial_statuses(command);
     code = 0;
     for (i = 1; i < argc && code == 0; ++i)
         code = scan_argument(&p, argv[i], &position);
     vski_free_switch_index(&p.index);
-    return code != 0 ? code : prompt_missing(&p);
+    if (code != 0)
+        return code;
+    if (p.prompter->ask == NULL)                /* deferred: vsk_prompt_missing asks */
+        return 0;
+    return prompt_missing(&p);
 }
 
 int vsk_parse(CommandDef *command, int argc, char *const *argv, const VskPrompter *prompter,
               VskError *error)
 {
     return parse(command, argc, argv, prompter, HOLD_VALUE, error);
+}
+
+int vsk_prompt_missing(CommandDef *command, const VskPrompter *prompter, VskError *error)
+{
+    Parse p;
+    VskPrompter console;
+    vsk_error_free(error);
+    if (command == NULL)
+        return vski_fail(error, VSK_NO_DEFINITION, NULL, 0);
+    start(&p, command, prompter, HOLD_VALUE, error, &console);
+    return prompt_missing(&p);
 }
 
 void parse_command_line(const char *function_name, int argc, char **argv)

@@ -152,6 +152,12 @@ size_t vski_count_switches(const CommandDef *command)
     return count;
 }
 
+int vski_can_be_selected(const SwitchSpelling *spelling)
+{
+    return spelling->kind == SPELL_SELECTED || spelling->kind == SPELL_EMPTY_TYPED ||
+           spelling->negated_longest > 0;
+}
+
 int vski_analyse_spellings(const CommandDef *command, SwitchSpelling *spellings)
 {
     size_t count = vski_count_switches(command), k = 0, i, j;

@@ -38,6 +38,9 @@ typedef struct SwitchSpelling {
                                    whose name begins with this one's; null if none was found */
 } SwitchSpelling;
 
+/* Whether some typed name, plain or in the NO form, selects the switch. */
+int vski_can_be_selected(const SwitchSpelling *spelling);
+
 /* The number of switch records of command (null: none). */
 size_t vski_count_switches(const CommandDef *command);
 

@@ -19,15 +19,18 @@
 
 #include "internal.h"
 #include "spelling.h"
+#include "usage.h"
 
-/* Text written as snprintf writes it: what fits, and the whole length. */
-typedef struct Text {
-    char *buffer;
-    size_t size;
-    size_t length;
-} Text;
+void vski_text_start(Text *t, char *buffer, size_t size)
+{
+    t->buffer = buffer;
+    t->size = buffer != NULL ? size : 0;
+    t->length = 0;
+    if (t->size > 0)
+        buffer[0] = '\0';
+}
 
-static void put_n(Text *t, const char *s, size_t n)
+void vski_put_n(Text *t, const char *s, size_t n)
 {
     if (t->size > 0 && t->length < t->size - 1) {
         size_t room = t->size - 1 - t->length;
@@ -36,18 +39,24 @@ static void put_n(Text *t, const char *s, size_t n)
     t->length += n;
 }
 
+void vski_text_end(Text *t)
+{
+    if (t->size > 0)
+        t->buffer[t->length < t->size ? t->length : t->size - 1] = '\0';
+}
+
 static void put(Text *t, const char *s)
 {
-    put_n(t, s, strlen(s));
+    vski_put_n(t, s, strlen(s));
 }
 
 /* name[0..shortest) and the rest up to longest in brackets. */
 static void put_spelling(Text *t, const char *name, size_t shortest, size_t longest)
 {
-    put_n(t, name, shortest);
+    vski_put_n(t, name, shortest);
     if (longest > shortest) {
         put(t, "[");
-        put_n(t, name + shortest, longest - shortest);
+        vski_put_n(t, name + shortest, longest - shortest);
         put(t, "]");
     }
 }
@@ -57,19 +66,19 @@ static void put_whole_name(Text *t, const char *name, size_t length, size_t long
 {
     if (longest < length) {
         put(t, " (");
-        put_n(t, name, length);
+        vski_put_n(t, name, length);
         put(t, ")");
     }
 }
 
-static void put_switch(Text *t, const SwitchSpelling *s)
+void vski_put_switch(Text *t, const SwitchSpelling *s, Notation notation)
 {
     const char *name = s->record->name;
     size_t length = vski_record_name_length(name);
     unsigned value_mode = s->record->flags & PF_VALUE;
-    const char *value = value_mode == VALUE_NONE       ? ""
-                        : value_mode == VALUE_REQUIRED ? "=value"
-                                                       : "[=value]";
+    const char *value = value_mode == VALUE_NONE || notation == NOTATION_SUGGESTION ? ""
+                        : value_mode == VALUE_REQUIRED                          ? "=value"
+                                                                                : "[=value]";
     if (s->kind == SPELL_SELECTED) {
         int together = s->negated_longest == s->plain_longest;
         put(t, together ? "/[NO]" : "/");
@@ -78,14 +87,14 @@ static void put_switch(Text *t, const SwitchSpelling *s)
         put_whole_name(t, name, length, s->plain_longest);
         if (together || s->negated_longest == 0)
             return;
-        put(t, " | ");
+        put(t, notation == NOTATION_SUGGESTION ? " " : " | ");
     } else if (s->kind == SPELL_EMPTY_TYPED) {
         put(t, "/=value");                      /* the lone switch, by its value alone */
         put_whole_name(t, name, length, 0);
         return;
-    } else if (s->negated_longest == 0) {
+    } else if (!vski_can_be_selected(s)) {
         put(t, "/");
-        put_n(t, name, length);
+        vski_put_n(t, name, length);
         put(t, " (never selected)");
         return;
     }
@@ -101,7 +110,7 @@ static void put_record(Text *t, const ParamDef *p, int position, const SwitchSpe
 {
     int required = (p->flags & PF_REQUIRED) != 0;
     if (p->flags & PF_SWITCH) {
-        put_switch(t, s);
+        vski_put_switch(t, s, NOTATION_USAGE);
         return;
     }
     if (!required)
@@ -110,7 +119,7 @@ static void put_record(Text *t, const ParamDef *p, int position, const SwitchSpe
         put(t, p->prompt);
     } else {
         char label[16];
-        put_n(t, label, vski_position_name(label, position));
+        vski_put_n(t, label, vski_position_name(label, position));
     }
     if (!required)
         put(t, "]");
@@ -164,11 +173,7 @@ int vsk_format_usage(const CommandDef *command, const char *program, char *buffe
     Text t;
     size_t count = vski_count_switches(command);
     SwitchSpelling *spellings = NULL;
-    t.buffer = buffer;
-    t.size = buffer != NULL ? size : 0;
-    t.length = 0;
-    if (t.size > 0)
-        buffer[0] = '\0';
+    vski_text_start(&t, buffer, size);
     if (count > 0) {
         if (count <= (size_t)-1 / sizeof *spellings)
             spellings = (SwitchSpelling *)malloc(count * sizeof *spellings);
@@ -183,7 +188,6 @@ int vsk_format_usage(const CommandDef *command, const char *program, char *buffe
     put(&t, "\n");
     put_records(&t, command, spellings, 1);
     free(spellings);
-    if (t.size > 0)
-        buffer[t.length < t.size ? t.length : t.size - 1] = '\0';
+    vski_text_end(&t);
     return t.length > INT_MAX ? -1 : (int)t.length;
 }

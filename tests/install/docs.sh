@@ -183,6 +183,12 @@ compile "$work/bin411/print" "$work/print.cpp"
 block "$guide" "### 4.11 The C++ header" 3 > "$work/transcript"
 transcript "print (4.11)" "$data" "$work/bin411" < "$work/transcript"
 
+# copy (4.12), which looks at /HELP before anything is asked.
+block "$guide" "### 4.12 Acting on errors" 2 > "$work/copy.c"
+compile "$work/bin412/copy" "$work/copy.c"
+block "$guide" "### 4.12 Acting on errors" 3 > "$work/transcript"
+transcript "copy (4.12)" "$data" "$work/bin412" < "$work/transcript"
+
 # vsltry's examples (5.1); vsldump's (5.2) over the library its own output
 # compiles to.
 block "$guide" "### 5.1 vsltry" 3 > "$work/transcript"

@@ -94,6 +94,26 @@ grep -q "^complete -F _voskar_app 'app'\$" "$work/consumer-prefix/share/bash-com
 grep -q "'/COUNT='" "$work/consumer-prefix/share/fish/vendor_completions.d/app.fish" \
   || { echo "the fish completion of app lacks /COUNT="; exit 1; }
 
+# Every runtime message as C90, C99 and C++17 clients get it: the code by
+# name, the exact text, the subject, the format, and the suggestions for a
+# refused switch. The out-of-memory rows need an address-space limit that
+# AddressSanitizer outgrows.
+memory_rows='^VSK_NO_MEMORY'
+expected_c=$(cat "$source/tests/install/consumer/errors_client.out")
+expected_hpp=$(cat "$source/tests/install/consumer/errors_hpp.out")
+case $flags in
+  *sanitize=address*|*fsanitize=*address*)
+    expected_c=$(printf '%s\n' "$expected_c" | grep -v "$memory_rows")
+    expected_hpp=$(printf '%s\n' "$expected_hpp" | grep -v "$memory_rows") ;;
+esac
+for client in errors_c90 errors_c99 errors_hpp; do
+  expected=$expected_c
+  [ "$client" = errors_hpp ] && expected=$expected_hpp
+  out=$("$work/consumer/$client") || { echo "$client failed: $out"; exit 1; }
+  [ "$out" = "$expected" ] || {
+    echo "$client printed:"; echo "$out"; echo "--- instead of:"; echo "$expected"; exit 1; }
+done
+
 # The example client project embeds its definitions: the program, copied
 # alone to an empty directory, parses against them and opens the file named
 # as users write names.

@@ -150,11 +150,26 @@ typedef struct VskPrompter {
 /* A prompter that answers nothing: a missing required parameter is ?VSK05. */
 extern VOSKAR_API const VskPrompter vsk_no_prompts;
 
+/* A prompter that defers (its ask is null): vsk_parse asks nothing and
+ * leaves a required parameter still absent at ST_ABSENT, so that a program
+ * can look at /HELP first; vsk_prompt_missing asks later. */
+extern VOSKAR_API const VskPrompter vsk_defer_prompts;
+
 /* Parse argv[1..argc-1] against command; prompter null is the console.
  * Returns 0, or the message number with error filled in (error may be null).
- * Values are valid until the next vsk_parse or vsk_release of command. */
+ * Values are valid until the next vsk_parse or vsk_release of command. After
+ * a refusal the records hold what the tokens before the refused one set
+ * (their values valid alike); the command line as a whole was refused. */
 VOSKAR_API int vsk_parse(CommandDef *command, int argc, char *const *argv,
                          const VskPrompter *prompter, VskError *error);
+
+/* Ask for every required parameter of command still ST_ABSENT, exactly as
+ * a parse's last step does (prompter null is the console; a prompter whose
+ * ask is null answers nothing). Returns 0, or the message number with error
+ * filled in: ?VSK05 for the first one left unanswered, ?VSK16 for a null
+ * command. */
+VOSKAR_API int vsk_prompt_missing(CommandDef *command, const VskPrompter *prompter,
+                                  VskError *error);
 
 /* Load a function from a library file into *command, overwriting it.
  * Returns 0, or the message number; on failure *command is unchanged. */
@@ -186,6 +201,15 @@ VOSKAR_API const char *vsk_value(const ParamDef *record);
  * analysis cannot be had. */
 VOSKAR_API int vsk_format_usage(const CommandDef *command, const char *program, char *buffer,
                                 size_t size);
+
+/* What the user may have meant by the switch that error (of a vsk_parse
+ * of command) refused: for ?VSK07 the switches the typed name abbreviates,
+ * for ?VSK08 those near the token as typed, nearest first; only switches
+ * that can be selected, one a line as the usage text writes them without
+ * their value part. Fills buffer as snprintf does; returns how many
+ * switches it names (0 for other errors), -1 when memory fails. */
+VOSKAR_API int vsk_suggest(const CommandDef *command, const VskError *error, char *buffer,
+                           size_t size);
 
 /* ---- File names as users write them ------------------------------------ */
 

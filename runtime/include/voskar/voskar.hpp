@@ -1,6 +1,7 @@
 // voskar/voskar.hpp - the runtime for C++17 programs: a Command that owns
 // what the runtime allocated for it, parses without exiting, and throws
-// voskar::Error on any failure. Header-only, over the calls of params.h.
+// voskar::Error on any failure. Header-only, over the calls of params.h;
+// every message it shows is the runtime's own.
 #ifndef VOSKAR_VOSKAR_HPP
 #define VOSKAR_VOSKAR_HPP
 
@@ -10,46 +11,106 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <new>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include <voskar/params.h>
 
 namespace voskar {
 
-// A failed load or parse: what() is the message without its line feed.
+class Command;
+
+// A failed load or parse: what() is the message without its line feed. It
+// keeps the runtime's error, which subject() and Command::suggest read.
 class Error : public std::runtime_error {
 public:
-    Error(int code, const std::string &message) : std::runtime_error(message), code_(code) {}
-    int code() const noexcept { return code_; }
-
-    // The error a returning call filled in, which it then frees.
-    static Error from(VskError &error)
+    // An error with this code and text and no subject.
+    Error(int code, const std::string &message)
+        : std::runtime_error(message), code_(static_cast<VskCode>(code))
     {
-        // Where memory for the message failed, the runtime's memory message.
-        std::string text = error.message != nullptr ? error.message
-                           : vsk_message_format(error.code == VSK_NO_MEMORY_FOR_SWITCH
-                                                    ? VSK_NO_MEMORY_FOR_SWITCH
-                                                    : VSK_NO_MEMORY);
-        if (!text.empty() && text.back() == '\n')
-            text.pop_back();
-        int code = error.code;
-        vsk_error_free(&error);
-        return Error(code, text);
+    }
+
+    VskCode code() const noexcept { return code_; }
+
+    // The text the message quotes between its single quotes; none where it
+    // quotes nothing (or memory for the message could not be had).
+    std::optional<std::string_view> subject() const
+    {
+        const char *text = kept_ ? vsk_error_subject(kept_.get()) : nullptr;
+        if (text == nullptr)
+            return std::nullopt;
+        return std::string_view(text);
     }
 
 private:
-    int code_;
+    friend class Command;
+
+    struct Free {
+        void operator()(VskError *error) const
+        {
+            vsk_error_free(error);
+            delete error;
+        }
+    };
+
+    Error(const std::string &message, std::shared_ptr<const VskError> kept)
+        : std::runtime_error(message), code_(static_cast<VskCode>(kept->code)),
+          kept_(std::move(kept))
+    {
+    }
+
+    // The text of the runtime's message code without its line feed.
+    static std::string text_of(const char *message)
+    {
+        std::string text = message != nullptr ? message : "";
+        if (!text.empty() && text.back() == '\n')
+            text.pop_back();
+        return text;
+    }
+
+    // The memory message (?VSK06) as an Error.
+    static Error no_memory()
+    {
+        return Error(VSK_NO_MEMORY, text_of(vsk_message_format(VSK_NO_MEMORY)));
+    }
+
+    // The error a returning call filled in: the Error takes its message over
+    // and leaves error {0, NULL}. Where the message is null (no memory for
+    // it), what() is the runtime's memory message for that code.
+    static Error taking(VskError &error)
+    {
+        const char *message = error.message;
+        if (message == nullptr)
+            message = vsk_message_format(error.code == VSK_NO_MEMORY_FOR_SWITCH
+                                             ? VSK_NO_MEMORY_FOR_SWITCH
+                                             : VSK_NO_MEMORY);
+        VskError *kept = new (std::nothrow) VskError(error);
+        if (kept == nullptr) {
+            vsk_error_free(&error);
+            throw std::bad_alloc();
+        }
+        error.code = 0;
+        error.message = nullptr;
+        std::shared_ptr<const VskError> owner(kept, Free());   // frees it if this throws
+        return Error(text_of(message), std::move(owner));
+    }
+
+    const VskError *kept() const noexcept { return kept_.get(); }
+
+    VskCode code_;
+    std::shared_ptr<const VskError> kept_;
 };
 
-// A view of one ParamDef; it and its string_views live until the next
-// parse or the end of the Command.
-class Record {
+// A view of one ParamDef (ConstRecord: without write access to it); it and
+// its string_views live until the next parse or the end of the Command.
+template <typename Definition> class BasicRecord {
 public:
-    explicit Record(ParamDef *record) : record_(record) {}
+    explicit BasicRecord(Definition *record) : record_(record) {}
     std::string_view name() const
     {
         std::size_t n = 0;
@@ -67,50 +128,73 @@ public:
             return std::nullopt;
         return std::string_view(text);
     }
-    ParamDef *get() const { return record_; }
+    Definition *get() const { return record_; }
 
 private:
-    ParamDef *record_;
+    Definition *record_;
 };
+
+using Record = BasicRecord<ParamDef>;
+using ConstRecord = BasicRecord<const ParamDef>;
+
+// The tag of the parses that ask nothing yet: a required parameter still
+// absent stays ST_ABSENT until Command::prompt_missing asks for it.
+struct deferred_t {
+    explicit constexpr deferred_t() = default;
+};
+inline constexpr deferred_t defer_prompts{};
 
 // One function's command line: loaded from a library or built by the
 // program. Move-only; releases what the runtime allocated for it.
 class Command {
 public:
-    class iterator {
+    // What ask answers for a prompt label: a text, or none (?VSK05).
+    using Ask = std::function<std::optional<std::string>(std::string_view label)>;
+
+    // The records in list order. Dereferencing gives a record view by value,
+    // so it is an input iterator in the classic sense (and a forward one
+    // for C++20's concepts, which allow that).
+    template <typename View> class basic_iterator {
     public:
-        using iterator_category = std::forward_iterator_tag;
-        using value_type = Record;
+        using iterator_category = std::input_iterator_tag;
+        using iterator_concept = std::forward_iterator_tag;
+        using value_type = View;
         using difference_type = std::ptrdiff_t;
-        using pointer = void;
-        using reference = Record;
-        iterator() : at_(nullptr) {}
-        explicit iterator(ParamDef *at) : at_(at) {}
-        Record operator*() const { return Record(at_); }
-        iterator &operator++()
+        using reference = View;
+        struct pointer {                        // what operator-> gives
+            View view;
+            const View *operator->() const { return &view; }
+        };
+        basic_iterator() : at_(nullptr) {}
+        explicit basic_iterator(decltype(std::declval<View>().get()) at) : at_(at) {}
+        View operator*() const { return View(at_); }
+        pointer operator->() const { return pointer{View(at_)}; }
+        basic_iterator &operator++()
         {
             at_ = at_->next;
             return *this;
         }
-        iterator operator++(int)
+        basic_iterator operator++(int)
         {
-            iterator before = *this;
+            basic_iterator before = *this;
             at_ = at_->next;
             return before;
         }
-        bool operator==(const iterator &other) const { return at_ == other.at_; }
-        bool operator!=(const iterator &other) const { return at_ != other.at_; }
+        bool operator==(const basic_iterator &other) const { return at_ == other.at_; }
+        bool operator!=(const basic_iterator &other) const { return at_ != other.at_; }
 
     private:
-        ParamDef *at_;
+        decltype(std::declval<View>().get()) at_;
     };
+    using iterator = basic_iterator<Record>;
+    using const_iterator = basic_iterator<ConstRecord>;
 
     static Command load(const std::string &library, const std::string &function)
     {
         Command command;
         VskError error = {0, nullptr};
         if (vsk_load(library.c_str(), function.c_str(), command.definition_.get(), &error) != 0)
-            throw Error::from(error);
+            throw Error::taking(error);
         return command;
     }
 
@@ -121,7 +205,7 @@ public:
         VskError error = {0, nullptr};
         if (vsk_load_memory(bytes, size, library.c_str(), function.c_str(),
                             command.definition_.get(), &error) != 0)
-            throw Error::from(error);
+            throw Error::taking(error);
         return command;
     }
 
@@ -145,6 +229,17 @@ public:
     // the console.
     void parse(int argc, char **argv) { run(argc, argv, nullptr); }
 
+    // The same, ask answering for missing required parameters (by their
+    // label); an exception from ask is thrown again after the parse.
+    void parse(int argc, char *const *argv, Ask ask) { run_asking(argc, argv, ask); }
+
+    // The same, asking nothing: required parameters still absent stay
+    // ST_ABSENT (see prompt_missing).
+    void parse(int argc, char *const *argv, deferred_t)
+    {
+        run(argc, argv, &vsk_defer_prompts);
+    }
+
     // The arguments without a program name; nothing is asked for (a missing
     // required parameter is ?VSK05).
     void parse(const std::vector<std::string> &arguments)
@@ -153,50 +248,102 @@ public:
         run(static_cast<int>(arguments.size() + 1), argv.data(), &vsk_no_prompts);
     }
 
-    // The same, with ask answering for missing required parameters (by
-    // their label); an exception from ask is thrown again after the parse.
-    void parse(const std::vector<std::string> &arguments,
-               std::function<std::optional<std::string>(std::string_view label)> ask)
+    // The same, with ask answering for missing required parameters.
+    void parse(const std::vector<std::string> &arguments, Ask ask)
     {
         std::vector<char *> argv = vector_of(arguments);
-        Asking asking{&ask, nullptr};
+        run_asking(static_cast<int>(arguments.size() + 1), argv.data(), ask);
+    }
+
+    // The same, asking nothing yet.
+    void parse(const std::vector<std::string> &arguments, deferred_t)
+    {
+        std::vector<char *> argv = vector_of(arguments);
+        run(static_cast<int>(arguments.size() + 1), argv.data(), &vsk_defer_prompts);
+    }
+
+    // After a deferred parse: ask on the console for every required
+    // parameter still absent, as a parse's last step does.
+    void prompt_missing()
+    {
+        VskError error = {0, nullptr};
+        if (vsk_prompt_missing(get(), nullptr, &error) != 0)
+            throw Error::taking(error);
+    }
+
+    // The same, ask answering.
+    void prompt_missing(Ask ask)
+    {
+        Asking asking{&ask, nullptr, false};
         VskPrompter prompter = {&Command::answer, &asking};
         VskError error = {0, nullptr};
-        int code = vsk_parse(get(), static_cast<int>(arguments.size() + 1), argv.data(),
-                             &prompter, &error);
-        if (asking.thrown) {
-            vsk_error_free(&error);
-            std::rethrow_exception(asking.thrown);
+        int code = vsk_prompt_missing(get(), &prompter, &error);
+        settle(asking, code, error);
+    }
+
+    // What the user may have meant by the switch that error refused, one
+    // switch a line (without line ends); none for other errors.
+    std::vector<std::string> suggest(const Error &error) const
+    {
+        std::vector<std::string> lines;
+        if (error.kept() == nullptr)
+            return lines;
+        std::vector<char> buffer(256);
+        for (;;) {
+            int count = vsk_suggest(definition_.get(), error.kept(), buffer.data(), buffer.size());
+            if (count < 0)
+                throw Error::no_memory();
+            if (std::strlen(buffer.data()) + 1 < buffer.size())
+                break;                          // not cut: the whole text
+            buffer.resize(buffer.size() * 2);
         }
-        if (code != 0)
-            throw Error::from(error);
+        std::string_view text(buffer.data());
+        for (std::size_t at = 0, end; at < text.size(); at = end + 1) {
+            end = text.find('\n', at);
+            lines.emplace_back(text.substr(at, end - at));
+        }
+        return lines;
+    }
+
+    // The usage text of the definition with program as its name.
+    std::string usage(std::string_view program) const
+    {
+        std::string name(program);
+        int length = vsk_format_usage(definition_.get(), name.c_str(), nullptr, 0);
+        if (length < 0)
+            throw Error::no_memory();
+        std::vector<char> buffer(static_cast<std::size_t>(length) + 1);
+        if (vsk_format_usage(definition_.get(), name.c_str(), buffer.data(), buffer.size()) < 0)
+            throw Error::no_memory();
+        return std::string(buffer.data(), static_cast<std::size_t>(length));
     }
 
     // The record of that name (letters a-z folded); std::out_of_range when none.
-    Record operator[](std::string_view name) const
+    Record operator[](std::string_view name) { return Record(find(name)); }
+    ConstRecord operator[](std::string_view name) const { return ConstRecord(find(name)); }
+
+    iterator begin() { return iterator(definition_ ? definition_->first : nullptr); }
+    iterator end() { return iterator(); }
+    const_iterator begin() const
     {
-        std::string key(name);
-        ParamDef *record = key.find('\0') == std::string::npos
-                               ? vsk_find(definition_.get(), key.c_str())
-                               : nullptr;               // no whole name holds a NUL
-        if (record == nullptr)
-            throw std::out_of_range("no parameter or switch named " + key);
-        return Record(record);
+        return const_iterator(definition_ ? definition_->first : nullptr);
     }
+    const_iterator end() const { return const_iterator(); }
 
-    iterator begin() const { return iterator(definition_ ? definition_->first : nullptr); }
-    iterator end() const { return iterator(); }
-
-    // The definition itself; the Command keeps ownership of what it shows.
+    // The definition itself (null for a moved-from Command); the Command
+    // keeps ownership of what it shows.
     CommandDef *get() { return definition_.get(); }
+    const CommandDef *get() const { return definition_.get(); }
 
 private:
-    // The runtime knows a command by its address: it stays put on the heap.
+    // A loaded Command; the runtime knows a load by its records, so the
+    // definition may move with the Command. A moved-from one holds none.
     Command() : definition_(new CommandDef{0, nullptr}) {}
 
     struct Asking {
-        std::function<std::optional<std::string>(std::string_view)> *ask;
+        Ask *ask;
         std::exception_ptr thrown;
+        bool out_of_memory;
     };
 
     static char *answer(void *context, const char *label)
@@ -207,13 +354,47 @@ private:
             if (!text)
                 return nullptr;
             char *copy = static_cast<char *>(std::malloc(text->size() + 1));
-            if (copy != nullptr)
-                std::memcpy(copy, text->c_str(), text->size() + 1);
+            if (copy == nullptr) {
+                asking->out_of_memory = true;
+                return nullptr;
+            }
+            std::memcpy(copy, text->c_str(), text->size() + 1);
             return copy;
         } catch (...) {
             asking->thrown = std::current_exception();
             return nullptr;
         }
+    }
+
+    // After a call that asked through asking: its exception, the memory
+    // message where an answer could not be copied, or the call's error.
+    static void settle(const Asking &asking, int code, VskError &error)
+    {
+        if (asking.thrown) {
+            vsk_error_free(&error);
+            std::rethrow_exception(asking.thrown);
+        }
+        if (asking.out_of_memory && code == VSK_INPUT_ENDED) {
+            vsk_error_free(&error);
+            throw Error::no_memory();
+        }
+        if (code != 0)
+            throw Error::taking(error);
+    }
+
+    const ParamDef *find_const(std::string_view name) const
+    {
+        std::string key(name);
+        return key.find('\0') == std::string::npos ? vsk_find(definition_.get(), key.c_str())
+                                                   : nullptr;    // no whole name holds a NUL
+    }
+
+    ParamDef *find(std::string_view name) const
+    {
+        ParamDef *record = const_cast<ParamDef *>(find_const(name));
+        if (record == nullptr)
+            throw std::out_of_range("no parameter or switch named " + std::string(name));
+        return record;
     }
 
     static std::vector<char *> vector_of(const std::vector<std::string> &arguments)
@@ -230,7 +411,16 @@ private:
     {
         VskError error = {0, nullptr};
         if (vsk_parse(get(), argc, argv, prompter, &error) != 0)
-            throw Error::from(error);
+            throw Error::taking(error);
+    }
+
+    void run_asking(int argc, char *const *argv, Ask &ask)
+    {
+        Asking asking{&ask, nullptr, false};
+        VskPrompter prompter = {&Command::answer, &asking};
+        VskError error = {0, nullptr};
+        int code = vsk_parse(get(), argc, argv, &prompter, &error);
+        settle(asking, code, error);
     }
 
     void release()

@@ -1,0 +1,188 @@
+/* suggest.c - what the user may have meant by a switch the parse refused:
+ * the switches an ambiguous name abbreviates, or those near an unknown one,
+ * written as the usage text writes them (usage.c). */
+#include <limits.h>
+#include <stdlib.h>
+
+#include "internal.h"
+#include "spelling.h"
+#include "usage.h"
+
+/* A switch to name: its place among the switch records and how far the
+ * typed text lies from it (0 for an abbreviation). */
+typedef struct Pick {
+    size_t index;
+    unsigned distance;
+} Pick;
+
+/* A name is at most 16 bytes; the rows of the distance table fit here. */
+#define NAME_ROOM (sizeof(((ParamDef *)0)->name) + 1)
+
+/* The farthest a text of length characters may lie from a name and still
+ * be near it: none for 1 or 2 characters (-1), then 1, then 2. */
+static int limit_for(size_t length)
+{
+    if (length <= 2)
+        return -1;
+    return length <= 4 ? 1 : 2;
+}
+
+static unsigned smallest(unsigned a, unsigned b)
+{
+    return a < b ? a : b;
+}
+
+/* The optimal-string-alignment distance between a[0..n) and b[0..m),
+ * m < NAME_ROOM, letters a-z folded: insertions, deletions, substitutions
+ * and swaps of two neighbours each count 1, no part edited twice. */
+static unsigned distance(const char *a, size_t n, const char *b, size_t m)
+{
+    unsigned rows[3][NAME_ROOM];
+    unsigned *before = rows[0], *last = rows[1], *row = rows[2], *spare;
+    size_t i, j;
+    for (j = 0; j <= m; ++j)
+        last[j] = (unsigned)j;
+    for (i = 1; i <= n; ++i) {
+        row[0] = (unsigned)i;
+        for (j = 1; j <= m; ++j) {
+            unsigned cost = VSKI_FOLD_LETTER(a[i - 1]) == VSKI_FOLD_LETTER(b[j - 1]) ? 0 : 1;
+            unsigned d = smallest(smallest(last[j] + 1, row[j - 1] + 1), last[j - 1] + cost);
+            if (i > 1 && j > 1 && VSKI_FOLD_LETTER(a[i - 1]) == VSKI_FOLD_LETTER(b[j - 2]) &&
+                VSKI_FOLD_LETTER(a[i - 2]) == VSKI_FOLD_LETTER(b[j - 1]))
+                d = smallest(d, before[j - 2] + 1);
+            row[j] = d;
+        }
+        spare = before;
+        before = last;
+        last = row;
+        row = spare;
+    }
+    return last[m];
+}
+
+/* How far text[0..n) lies from record's name: the smaller distance to the
+ * whole name and to its beginning as long as the text; above limit (which
+ * is at least 0) when it is not within it. */
+static unsigned distance_to(const char *text, size_t n, const ParamDef *record, int limit)
+{
+    size_t m = vski_record_name_length(record->name);
+    size_t shorter = n < m ? n : m;
+    unsigned whole, beginning;
+    if (n > m + (size_t)limit)      /* every alignment deletes more than that */
+        return (unsigned)limit + 1;
+    whole = distance(text, n, record->name, m);
+    beginning = distance(text, n, record->name, shorter);
+    return smallest(whole, beginning);
+}
+
+/* How far the token lies from record, or -1 when it is not near: measured
+ * as typed, and for a token beginning with NO also without it against a
+ * negatable switch, each with the limit for the length measured. */
+static int nearness(const char *token, size_t length, const ParamDef *record)
+{
+    int best = -1, limit = limit_for(length);
+    unsigned d;
+    if (limit >= 0) {
+        d = distance_to(token, length, record, limit);
+        if (d <= (unsigned)limit)
+            best = (int)d;
+    }
+    if (length > 2 && VSKI_FOLD_LETTER(token[0]) == 'N' && VSKI_FOLD_LETTER(token[1]) == 'O' &&
+        (record->flags & PF_NEGATABLE)) {
+        limit = limit_for(length - 2);
+        if (limit >= 0) {
+            d = distance_to(token + 2, length - 2, record, limit);
+            if (d <= (unsigned)limit && (best < 0 || (int)d < best))
+                best = (int)d;
+        }
+    }
+    return best;
+}
+
+/* Whether typed[0..length) abbreviates record's name, decided by the
+ * runtime's own matcher over that record alone. */
+static int abbreviates(const char *typed, size_t length, const ParamDef *record)
+{
+    ParamDef alone;
+    CommandDef scratch;
+    ParamDef *match;
+    alone = *record;
+    alone.next = NULL;
+    scratch.count = 1;
+    scratch.first = &alone;
+    return vski_match_switch(&scratch, typed, length, &match) == MATCH_ONE;
+}
+
+/* Nearest first, ties in list order. */
+static int compare_picks(const void *a, const void *b)
+{
+    const Pick *x = (const Pick *)a, *y = (const Pick *)b;
+    if (x->distance != y->distance)
+        return x->distance < y->distance ? -1 : 1;
+    return x->index < y->index ? -1 : x->index > y->index;
+}
+
+/* The switches to name for error into picks: how many. */
+static size_t choose(const SwitchSpelling *spellings, size_t count, const VskError *error,
+                     Pick *picks)
+{
+    const char *text = error->code == VSK_AMBIGUOUS_SWITCH ? vsk_error_subject(error)
+                                                           : vski_error_token(error);
+    size_t length, k, chosen = 0;
+    int near;
+    if (text == NULL)
+        return 0;
+    for (length = 0; text[length] != '\0'; ++length) {
+    }
+    for (k = 0; k < count; ++k) {
+        if (!vski_can_be_selected(&spellings[k]))
+            continue;
+        if (error->code == VSK_AMBIGUOUS_SWITCH) {
+            if (!abbreviates(text, length, spellings[k].record))
+                continue;
+            near = 0;
+        } else if ((near = nearness(text, length, spellings[k].record)) < 0) {
+            continue;
+        }
+        picks[chosen].index = k;
+        picks[chosen].distance = (unsigned)near;
+        ++chosen;
+    }
+    qsort(picks, chosen, sizeof *picks, compare_picks);
+    return chosen;
+}
+
+int vsk_suggest(const CommandDef *command, const VskError *error, char *buffer, size_t size)
+{
+    Text text;
+    size_t count, chosen = 0, k;
+    SwitchSpelling *spellings;
+    Pick *picks;
+    vski_text_start(&text, buffer, size);
+    if (command == NULL || error == NULL ||
+        (error->code != VSK_AMBIGUOUS_SWITCH && error->code != VSK_ILLEGAL_SWITCH))
+        return 0;
+    count = vski_count_switches(command);
+    if (count == 0)
+        return 0;
+    spellings = NULL;
+    picks = NULL;
+    if (count <= (size_t)-1 / sizeof *spellings) {   /* a 16-bit size_t too */
+        spellings = (SwitchSpelling *)malloc(count * sizeof *spellings);
+        picks = (Pick *)malloc(count * sizeof *picks);
+    }
+    if (spellings == NULL || picks == NULL || !vski_analyse_spellings(command, spellings)) {
+        free(spellings);
+        free(picks);
+        return -1;
+    }
+    chosen = choose(spellings, count, error, picks);
+    for (k = 0; k < chosen; ++k) {
+        vski_put_switch(&text, &spellings[picks[k].index], NOTATION_SUGGESTION);
+        vski_put_n(&text, "\n", 1);
+    }
+    vski_text_end(&text);
+    free(spellings);
+    free(picks);
+    return chosen > INT_MAX ? INT_MAX : (int)chosen;
+}
