@@ -20,6 +20,7 @@ write_basic_package_version_file(${PROJECT_BINARY_DIR}/voskarConfigVersion.cmake
 install(FILES ${PROJECT_BINARY_DIR}/voskarConfig.cmake
   ${PROJECT_BINARY_DIR}/voskarConfigVersion.cmake
   cmake/voskarCompile.cmake cmake/voskarRunVsdc.cmake cmake/voskarEmbedLibrary.cmake
+  cmake/voskarEmbeddedHeader.cmake
   DESTINATION ${VOSKAR_CMAKE_DIR})
 
 # The .pc file finds the prefix from where it lies, so --prefix may move it.
