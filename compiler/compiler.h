@@ -27,7 +27,10 @@ inline constexpr size_t PROMPT_LIMIT = VSL_PROMPT_LIMIT;
 inline constexpr size_t DEFAULT_LIMIT = VSL_DEFAULT_LIMIT;
 
 // The toolkit's one letter fold (a-z raised), shared with the runtime.
-using voskar::fold_letter;
+constexpr char fold_letter(char c)
+{
+    return VSKI_FOLD_LETTER(c);
+}
 
 // The state of one compilation: the function being compiled, which owns
 // its records until its block is written.

@@ -107,10 +107,10 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char *data, size_t size)
     FUZZ_CHECK(without.fatal == with.fatal && without.errors == with.errors &&
                without.first_message == with.first_message);
 
-    voskar::ReadResult end = voskar::VSL_OK;
+    ReadResult end = VSL_OK;
     for (const ReadBlock &block : read_blocks(without.library, &end))
         check_dump_compiles_back(block);
-    FUZZ_CHECK(end == voskar::VSL_END);
+    FUZZ_CHECK(end == VSL_END);
 
     // A fatal stop, and every counted error, comes with its message.
     if (with.fatal || with.errors > 0)

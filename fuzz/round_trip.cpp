@@ -8,16 +8,16 @@
 #include "faithfulness.h"
 #include "fuzz_check.h"
 
-std::vector<ReadBlock> read_blocks(std::string_view bytes, voskar::ReadResult *end)
+std::vector<ReadBlock> read_blocks(std::string_view bytes, ReadResult *end)
 {
     std::vector<ReadBlock> blocks;
-    voskar::LibrarySource source = {nullptr, reinterpret_cast<const unsigned char *>(bytes.data()),
-                                    bytes.size(), 0};
+    LibrarySource source;
+    vski_memory_source(&source, bytes.data(), bytes.size());
     auto block = std::make_unique<ReadBlock>();
     for (;;) {
         size_t start = source.at;
-        voskar::ReadResult result = voskar::read_block(&source, &block->block);
-        if (result != voskar::VSL_OK) {
+        ReadResult result = vski_read_block(&source, &block->block, nullptr);
+        if (result != VSL_OK) {
             if (end != nullptr)
                 *end = result;
             return blocks;

@@ -12,13 +12,13 @@
 
 // A block as read, with the bytes it took.
 struct ReadBlock {
-    voskar::LibraryBlock block;
+    LibraryBlock block;
     std::string bytes;
 };
 
 // The blocks of bytes that follow a signature, up to the clean end or to
 // the first block the reader refuses (its result in *end, when given).
-std::vector<ReadBlock> read_blocks(std::string_view bytes, voskar::ReadResult *end = nullptr);
+std::vector<ReadBlock> read_blocks(std::string_view bytes, ReadResult *end = nullptr);
 
 // The block's dump compiled again (the library bytes, no signature); and
 // vsldump's verdict agrees: no warning exactly when those bytes are the

@@ -1,25 +1,27 @@
 /* letter_case.h - the toolkit's one letter fold: names, keywords and file
- * names ignore the case of the letters a-z, and of no other byte. */
+ * names ignore the case of the letters a-z, and of no other byte. The
+ * compiler shares it. */
 #ifndef VOSKAR_LETTER_CASE_H
 #define VOSKAR_LETTER_CASE_H
 
-namespace voskar {
+#include <stddef.h>
 
-/* The letters a-z raised to A-Z; every other byte as it is. */
-constexpr char fold_letter(char c)
-{
-    return (c >= 'a' && c <= 'z') ? (char)(c - 'a' + 'A') : c;
-}
+/* The letters a-z raised to A-Z; every other byte as it is (a constant
+ * expression where c is one). */
+#define VSKI_FOLD_LETTER(c) ((char)((c) >= 'a' && (c) <= 'z' ? (c) - 'a' + 'A' : (c)))
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* VSKI_FOLD_LETTER as a function. */
+char vski_fold_letter(char c);
 
 /* Whether two NUL-terminated texts are equal with the letters a-z folded. */
-static inline bool equal_folded(const char *a, const char *b)
-{
-    for (; *a && *b; ++a, ++b)
-        if (fold_letter(*a) != fold_letter(*b))
-            return false;
-    return *a == *b;
-}
+int vski_equal_folded(const char *a, const char *b);
 
+#ifdef __cplusplus
 }
+#endif
 
 #endif

@@ -1,71 +1,82 @@
 /* library_reader.h - reads and checks library files (internal to the
- * project: the loader and vsldump share it). */
+ * project: the loader and vsldump share it). Results only: what a result
+ * means to a user is vski_fail_read's. */
 #ifndef VOSKAR_LIBRARY_READER_H
 #define VOSKAR_LIBRARY_READER_H
 
 #include <stddef.h>
-#include <stdint.h>
 #include <stdio.h>
 
 #include <voskar/library_file.h>
+#include <voskar/params.h>
 
-namespace voskar {
+#ifdef __cplusplus
+extern "C" {
+#endif
 
 /* One function block as read from a library. */
-struct LibraryBlock {
+typedef struct LibraryBlock {
     char name[VSL_NAME_SIZE];
-    uint32_t count;
+    unsigned long count;
     LibraryRecord records[VSL_MAX_RECORDS];
-};
+} LibraryBlock;
 
 /* Where library bytes come from: an open file, or bytes in memory. A file
- * read through a window (window not null, at least VSL_WINDOW bytes) is
- * checked where it lies, without copying records it does not keep. */
-struct LibrarySource {
+ * read through a window (window not null, VSL_WINDOW bytes) is checked
+ * where it lies, without copying records it does not keep. */
+typedef struct LibrarySource {
     FILE *file;                 /* null: the bytes below */
     const unsigned char *bytes;
     size_t size, at;            /* the bytes, or the window's filled part */
-    unsigned char *window = nullptr;   /* a file's buffer, or null: stdio alone */
-};
+    unsigned char *window;      /* a file's buffer, or null: stdio alone */
+} LibrarySource;
 
-/* Room for the largest block, several times over. */
-enum { VSL_WINDOW = 1 << 16 };
+/* The window for a size_t whose largest value is size_max: room for the
+ * largest block (100 records, 15,013 bytes) several times over, and 16 KiB
+ * where size_t is 16 bits. */
+#define VSKI_WINDOW_FOR(size_max) ((size_max) > 0xFFFFUL ? 65536UL : 16384UL)
+#define VSL_WINDOW ((size_t)VSKI_WINDOW_FOR((size_t)-1))
 
-enum ReadResult {
+typedef enum ReadResult {
     VSL_OK,                     /* read and checked */
     VSL_END,                    /* the library ends cleanly here */
     VSL_UNREADABLE,             /* not a library, or a read error: ?VSK02 */
     VSL_DAMAGED                 /* cut short or a field out of bounds: ?VSK04 */
-};
+} ReadResult;
+
+/* A source over size bytes in memory (bytes may be null when size is 0). */
+void vski_memory_source(LibrarySource *source, const void *bytes, size_t size);
+
+/* A source over an open file, read through window (VSL_WINDOW bytes) or,
+ * when window is null, through stdio alone. */
+void vski_file_source(LibrarySource *source, FILE *file, unsigned char *window);
 
 /* "VOSKAR file, Version 1.1, ", a notice, LF right before the first 0x1A;
  * leaves the source at the first block. */
-ReadResult read_signature(LibrarySource *source);
+ReadResult vski_read_signature(LibrarySource *source);
+
+/* The record count of a block head's four little-endian bytes. */
+unsigned long vski_block_count(const unsigned char *bytes);
 
 /* The next block: a name with its NUL, a count of 0 to 100, whole records
  * whose texts end in their fields (a record name may fill its 16 bytes)
  * and whose flags use bits 0 to 6 only. The name and count are always
  * filled in; the records only when records_of is null or names the block
  * (letters a-z folded). */
-ReadResult read_block(LibrarySource *source, LibraryBlock *block, const char *records_of);
+ReadResult vski_read_block(LibrarySource *source, LibraryBlock *block, const char *records_of);
 
-/* The same, every block's records filled in. */
-inline ReadResult read_block(LibrarySource *source, LibraryBlock *block)
-{
-    return read_block(source, block, nullptr);
+/* Open library_name for reading through the host file-name layer into
+ * *file: 0, or ?VSK01 (?VSK06 when it could not be opened for want of
+ * memory) with *file null. */
+int vski_open_library(const char *library_name, FILE **file, VskError *error);
+
+/* The one mapping of a failed read to its message: ?VSK02 or ?VSK04 naming
+ * library_name, ?VSK03 naming function_name at the clean end; the code. */
+int vski_fail_read(VskError *error, ReadResult result, const char *library_name,
+                   const char *function_name);
+
+#ifdef __cplusplus
 }
-
-/* Open library_name (through the host file-name layer) and check its
- * signature, leaving the file at its first block. On failure writes
- * ?VSK01 or ?VSK02 and leaves through vsk_fatal_exit. */
-FILE *vsl_open(const char *library_name);
-
-/* Read and check the next block of file: 1 when one was read, 0 when the
- * file ends cleanly where a block could start. On failure closes the
- * file, writes ?VSK02 or ?VSK04 naming library_name, and leaves through
- * vsk_fatal_exit. */
-int vsl_next_block(FILE *file, const char *library_name, LibraryBlock *block);
-
-}
+#endif
 
 #endif

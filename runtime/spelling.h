@@ -8,10 +8,12 @@
 
 #include <voskar/params.h>
 
-namespace voskar {
+#ifdef __cplusplus
+extern "C" {
+#endif
 
 /* How a switch fares in its plain (not negated) form. */
-enum SpellingKind {
+typedef enum SpellingKind {
     SPELL_SELECTED,     /* a typed name of `shortest` characters selects it */
     SPELL_EMPTY,        /* its name is empty: no typed name is one */
     SPELL_AMBIGUOUS,    /* every beginning of its name begins another switch's */
@@ -20,13 +22,13 @@ enum SpellingKind {
     SPELL_NEGATION,     /* its name begins with NO: a longer typed name is a negation */
     SPELL_EMPTY_TYPED   /* the lone switch, which takes a value, selected by "/=value"
                            alone (an empty typed name matches every switch) */
-};
+} SpellingKind;
 
 /* The spellings of one switch record. Typed names are beginnings of the
  * record's name (any letter case): the plain form takes shortest to
  * plain_longest characters of it, the NO form "NO" followed by shortest
  * to negated_longest characters. */
-struct SwitchSpelling {
+typedef struct SwitchSpelling {
     const ParamDef *record;
     SpellingKind kind;
     size_t shortest;            /* 0 when no typed name reaches the record */
@@ -34,17 +36,19 @@ struct SwitchSpelling {
     size_t negated_longest;     /* 0 unless the record is negatable and its NO form reaches it */
     const ParamDef *rival;      /* SPELL_AMBIGUOUS: the first other switch, in list order,
                                    whose name begins with this one's; null if none was found */
-};
+} SwitchSpelling;
 
 /* The number of switch records of command (null: none). */
-size_t count_switches(const CommandDef *command);
+size_t vski_count_switches(const CommandDef *command);
 
 /* Fill spellings[0 .. count_switches(command)) for the switch records of
  * command in list order. Every spelling it offers has been decided by
- * read_switch_token and match_switch. False, with spellings unwritten,
- * when memory for the work cannot be had. */
-bool analyse_spellings(const CommandDef *command, SwitchSpelling *spellings);
+ * vski_read_switch_token and vski_match_switch. 0, with spellings
+ * unwritten, when memory for the work cannot be had; 1 otherwise. */
+int vski_analyse_spellings(const CommandDef *command, SwitchSpelling *spellings);
 
+#ifdef __cplusplus
 }
+#endif
 
 #endif

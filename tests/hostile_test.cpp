@@ -422,7 +422,7 @@ TEST(HostileMemory, ToolsPrintTheMemoryMessage)
         ASSERT_EQ(r.status, 0) << r.out << r.err;
         tool.done = r.out;
     }
-    for (int kb = 4096; kb <= 12288; kb += 64) {
+    for (int kb = 2048; kb <= 12288; kb += 64) {     // a lean C tool starts in 3 MB
         for (Tool &tool : tools) {
             std::string script =
                 tool.feed + "prlimit --as=" + std::to_string(kb * 1024) + " " + tool.run;

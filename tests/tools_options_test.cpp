@@ -86,15 +86,16 @@ TEST(ToolOptions, OutOfMemoryIsTheMemoryMessage)
     SKIP_UNDER_WINE(wine_memory_limit);
     SKIP_UNDER_ADDRESS_SANITIZER();
     std::string dir = compiled(":T\n$P1\n/V\n");
-    std::vector<std::string> args = {"-c", "ulimit -v \"$0\" && exec \"$@\"", "", VSLTRY_PATH,
-                                     "LIB.VSL", "T"};
+    // prlimit limits the tool alone; the window where a lean C tool has
+    // started but cannot hold its arguments lies a few hundred KB wide.
+    std::vector<std::string> args = {"", VSLTRY_PATH, "LIB.VSL", "T"};
     args.insert(args.end(), 40000, "/V");
     const std::string done = "P1 ST_ABSENT null\nV ST_GIVEN null\n";
     const std::string memory = "?VSK06: Insufficient memory to process command line parameters\n";
     int messages = 0;
-    for (int kb = 4096; kb <= 16384; kb += 256) {
-        args[2] = std::to_string(kb);
-        RunResult r = run_program("/bin/sh", args, "", dir);
+    for (int kb = 2048; kb <= 16384; kb += 64) {
+        args[0] = "--as=" + std::to_string(kb * 1024);
+        RunResult r = run_program("/usr/bin/prlimit", args, "", dir);
         if (r.status == 127)                    // too little to start at all
             continue;
         if (r.out == memory && r.status == 1)

@@ -512,6 +512,8 @@ std::vector<BytesCase> damaged_cases()
     std::vector<std::string> hundred_one(101, record(0, "P1"));
     std::string big_count = GOOD;
     big_count.replace(9, 4, count_field(0x01000002));
+    std::string third_byte_count = GOOD;                // 65,538: 2 where int is 16 bits
+    third_byte_count.replace(9, 4, count_field(0x00010002));
     const std::pair<const char *, std::string> files[] = {
         {"name cut short", signature() + "GOO"},
         {"count cut short", signature() + GOOD.substr(0, 11)},
@@ -519,6 +521,7 @@ std::vector<BytesCase> damaged_cases()
         {"record missing", signature() + GOOD.substr(0, 13 + 150)},
         {"count 101", signature() + block("GOOD", hundred_one)},
         {"count with a high byte", signature() + big_count},
+        {"count with its third byte set", signature() + third_byte_count},
         {"name without NUL", signature() + block("GOODGOODG", {})},
         {"prompt without NUL", signature() + block("GOOD", {no_prompt_nul})},
         {"default without NUL", signature() + block("GOOD", {no_default_nul})},

@@ -95,26 +95,26 @@ static void record_line(const LibraryRecord &r, bool tight, SourceLine &line)
 }
 
 // Why no typed name selects a switch in its plain form.
-static void add_never_selected(std::string &text, const voskar::SwitchSpelling &s,
+static void add_never_selected(std::string &text, const SwitchSpelling &s,
                                std::string_view name)
 {
     switch (s.kind) {
-    case voskar::SPELL_EMPTY:
+    case SPELL_EMPTY:
         text += "its name is empty";
         return;
-    case voskar::SPELL_AMBIGUOUS:
+    case SPELL_AMBIGUOUS:
         text += "every abbreviation of it also abbreviates ";
         text += s.rival != nullptr ? field(s.rival->name, sizeof s.rival->name) : "another switch";
         return;
-    case voskar::SPELL_SEPARATOR:
+    case SPELL_SEPARATOR:
         text += "its name holds \"/\" or \"=\" where it becomes unambiguous";
         return;
-    case voskar::SPELL_NO_ALONE:
+    case SPELL_NO_ALONE:
         text += "a typed NO alone is an invalid switch";
         return;
-    case voskar::SPELL_NEGATION:
-    case voskar::SPELL_SELECTED:
-    case voskar::SPELL_EMPTY_TYPED:
+    case SPELL_NEGATION:
+    case SPELL_SELECTED:
+    case SPELL_EMPTY_TYPED:
         break;
     }
     text += "a typed ";
@@ -124,15 +124,15 @@ static void add_never_selected(std::string &text, const voskar::SwitchSpelling &
 }
 
 // The "! ..." comment that tells a definition's author what users can type.
-static void switch_comment(const voskar::SwitchSpelling &s, std::string &text)
+static void switch_comment(const SwitchSpelling &s, std::string &text)
 {
     std::string_view name = field(s.record->name, sizeof s.record->name);
     text = "! ";
-    if (s.kind == voskar::SPELL_SELECTED) {
+    if (s.kind == SPELL_SELECTED) {
         text += "/";
         text += name.substr(0, s.shortest);
         text += " selects it";
-    } else if (s.kind == voskar::SPELL_EMPTY_TYPED) {
+    } else if (s.kind == SPELL_EMPTY_TYPED) {
         text += "/=value selects it";           // the lone switch, by its value alone
     } else {
         text += "never selected: ";
@@ -147,7 +147,7 @@ static void switch_comment(const voskar::SwitchSpelling &s, std::string &text)
 
 // The block's records as a CommandDef (flags and names: what matching
 // reads), for the spelling analysis; records holds them.
-static CommandDef definition_of(const voskar::LibraryBlock &block, ParamDef *records)
+static CommandDef definition_of(const LibraryBlock &block, ParamDef *records)
 {
     for (uint32_t i = 0; i < block.count; ++i) {
         records[i] = ParamDef{};
@@ -166,7 +166,7 @@ static void add_line(FunctionText &out, std::string_view line)
     out.text += '\n';
 }
 
-void function_text(const voskar::LibraryBlock &block, FunctionText &out)
+void function_text(const LibraryBlock &block, FunctionText &out)
 {
     out.text.clear();
     out.line_starts.clear();
@@ -178,8 +178,8 @@ void function_text(const voskar::LibraryBlock &block, FunctionText &out)
 
     ParamDef records[VSL_MAX_RECORDS];
     CommandDef command = definition_of(block, records);
-    voskar::SwitchSpelling spellings[VSL_MAX_RECORDS];
-    if (!voskar::analyse_spellings(&command, spellings))
+    SwitchSpelling spellings[VSL_MAX_RECORDS];
+    if (!vski_analyse_spellings(&command, spellings))
         throw std::bad_alloc();
     size_t switch_index = 0;
     SourceLine line;

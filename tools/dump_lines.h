@@ -18,6 +18,6 @@ struct FunctionText {
 // Fill out with block's lines: ":NAME", one line per record (a switch's
 // comment on a line of its own before it where it cannot end the line),
 // ":(END)". Throws std::bad_alloc when memory runs out.
-void function_text(const voskar::LibraryBlock &block, FunctionText &out);
+void function_text(const LibraryBlock &block, FunctionText &out);
 
 #endif

@@ -10,7 +10,7 @@
 #include "compiler.h"
 
 // The block as the library file holds it.
-static std::string file_bytes(const voskar::LibraryBlock &block)
+static std::string file_bytes(const LibraryBlock &block)
 {
     std::string bytes(block.name, VSL_NAME_SIZE);
     for (int i = 0; i < 4; ++i)
@@ -48,7 +48,7 @@ static std::string text_field(const char *bytes, size_t size)
     return std::string(bytes, strnlen(bytes, size));
 }
 
-static std::string record_label(const voskar::LibraryBlock &block, size_t i)
+static std::string record_label(const LibraryBlock &block, size_t i)
 {
     return "record " + std::to_string(i + 1) + " (" +
            shown(text_field(block.records[i].name, sizeof block.records[i].name)) + ")";
@@ -74,7 +74,7 @@ struct Difference {
 
 // The first record whose bytes differ, and why; the function's own fields
 // first. got holds whole blocks as the compiler wrote them.
-static Difference byte_difference(const voskar::LibraryBlock &block, const std::string &had,
+static Difference byte_difference(const LibraryBlock &block, const std::string &had,
                                   const std::string &got)
 {
     if (got.size() < VSL_BLOCK_HEAD)
@@ -139,7 +139,7 @@ static size_t printed_line_of(const FunctionText &function, long line)
 // Which line a diagnostic belongs to, as the record it prints, and that
 // record's position (0: the header; a comment line: the record it comes
 // before).
-static std::string line_label(const voskar::LibraryBlock &block, const FunctionText &function,
+static std::string line_label(const LibraryBlock &block, const FunctionText &function,
                               size_t printed, size_t *position)
 {
     for (size_t i = 0; i < function.record_at.size(); ++i)
@@ -183,7 +183,7 @@ static std::string comment_lines(const std::string &text)
     return out;
 }
 
-std::string unfaithful(const voskar::LibraryBlock &block, const FunctionText &function)
+std::string unfaithful(const LibraryBlock &block, const FunctionText &function)
 {
     CompileResult result = compile_source(function.text, WITHOUT_SIGNATURE);
     std::string had = file_bytes(block), why;

@@ -14,6 +14,6 @@
 // without a diagnostic; otherwise the comment lines, the first beginning
 // "! warning:", that say which record does not and why, each with its line
 // feed. Throws std::bad_alloc when memory runs out.
-std::string unfaithful(const voskar::LibraryBlock &block, const FunctionText &function);
+std::string unfaithful(const LibraryBlock &block, const FunctionText &function);
 
 #endif

@@ -19,8 +19,8 @@
 
 #include "dump_lines.h"
 #include "faithfulness.h"
+#include "internal.h"
 #include "library_reader.h"
-#include "runtime_messages.h"
 #include "tool_options.h"
 
 static const char TOOL[] = "vsldump";
@@ -33,19 +33,36 @@ struct Library {
     FILE *file;
     long first_block;
     std::vector<unsigned char> held;
-    voskar::LibrarySource source;
+    LibrarySource source;
 };
 
-// Open name and check its signature (?VSK01 and ?VSK02 end the program).
+// The message of a failed read (the one mapping the loader uses too).
+static void read_failed(const Library &library, ReadResult result)
+{
+    VskError error = {0, nullptr};
+    vski_fail_read(&error, result, library.name, nullptr);
+    vski_print_error(&error);
+    vsk_error_free(&error);
+}
+
+// Open name and check its signature (?VSK01, ?VSK02 and ?VSK06 end the
+// program).
 static bool open_library(const char *name, Library &library)
 {
     library.name = name;
-    library.file = voskar::vsl_open(name);
-    library.first_block = std::ftell(library.file);
-    if (library.first_block >= 0 && std::fseek(library.file, library.first_block, SEEK_SET) == 0) {
-        library.source = {library.file, nullptr, 0, 0};
-        return true;
+    VskError error = {0, nullptr};
+    if (vski_open_library(name, &library.file, &error) != 0)
+        vski_exit_with(&error);
+    vski_file_source(&library.source, library.file, nullptr);
+    ReadResult signature = vski_read_signature(&library.source);
+    if (signature != VSL_OK) {
+        std::fclose(library.file);
+        read_failed(library, signature);
+        vsk_fatal_exit();
     }
+    library.first_block = std::ftell(library.file);
+    if (library.first_block >= 0 && std::fseek(library.file, library.first_block, SEEK_SET) == 0)
+        return true;
     unsigned char chunk[16384];
     size_t got;
     while ((got = std::fread(chunk, 1, sizeof chunk, library.file)) > 0)
@@ -53,9 +70,9 @@ static bool open_library(const char *name, Library &library)
     bool read = !std::ferror(library.file);
     std::fclose(library.file);
     library.file = nullptr;
-    library.source = {nullptr, library.held.data(), library.held.size(), 0};
+    vski_memory_source(&library.source, library.held.data(), library.held.size());
     if (!read)
-        std::printf(MSG_VSK02, name);
+        read_failed(library, VSL_UNREADABLE);
     return read;
 }
 
@@ -71,21 +88,15 @@ static bool rewind_library(Library &library)
 
 // The next block: true when one was read, false at the clean end or after
 // the message of a read failure or damage (*failed set).
-static bool next_block(Library &library, voskar::LibraryBlock &block, bool *failed)
+static bool next_block(Library &library, LibraryBlock &block, bool *failed)
 {
-    switch (voskar::read_block(&library.source, &block)) {
-    case voskar::VSL_OK:
+    ReadResult result = vski_read_block(&library.source, &block, nullptr);
+    if (result == VSL_OK)
         return true;
-    case voskar::VSL_END:
-        return false;
-    case voskar::VSL_UNREADABLE:
-        std::printf(MSG_VSK02, library.name);
-        break;
-    case voskar::VSL_DAMAGED:
-        std::printf(MSG_VSK04, library.name);
-        break;
+    if (result != VSL_END) {
+        read_failed(library, result);
+        *failed = true;
     }
-    *failed = true;
     return false;
 }
 
@@ -101,12 +112,12 @@ static int dump(int argc, char **argv)
     Library library;
     if (!open_library(argv[1], library))
         return finish_output(TOOL, 1);
-    static voskar::LibraryBlock block;
+    static LibraryBlock block;
     bool failed = false;
     while (next_block(library, block, &failed)) {     // check it all before printing
     }
     if (!failed && !rewind_library(library)) {
-        std::printf(MSG_VSK02, library.name);
+        read_failed(library, VSL_UNREADABLE);
         failed = true;
     }
     status = 0;

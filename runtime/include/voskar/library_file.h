@@ -9,7 +9,24 @@
 #ifndef VOSKAR_LIBRARY_FILE_H
 #define VOSKAR_LIBRARY_FILE_H
 
+/* The fixed-width integers of the layouts, from <stdint.h> where the
+ * compiler has it, otherwise from the C90 types of those widths (a 16-bit
+ * compiler's int is 16 bits, its long 32). */
+#if defined(__cplusplus) || (defined(__STDC_VERSION__) && __STDC_VERSION__ >= 199901L)
 #include <stdint.h>
+typedef uint16_t VskUint16;
+typedef int16_t VskInt16;
+typedef uint32_t VskUint32;
+#else
+#include <limits.h>
+typedef unsigned short VskUint16;
+typedef short VskInt16;
+#if UINT_MAX >= 0xFFFFFFFFUL
+typedef unsigned int VskUint32;
+#else
+typedef unsigned long VskUint32;
+#endif
+#endif
 
 #define VSL_SIGNATURE_PREFIX "VOSKAR file, Version 1.1, "
 #define VSL_SIGNATURE_END 0x1A
@@ -20,7 +37,7 @@
 
 /* One parameter or switch, 150 bytes as the file stores it. */
 typedef struct LibraryRecord {
-    uint16_t flags;             /* the ParamFlags word */
+    VskUint16 flags;            /* the ParamFlags word */
     char name[16];
     char prompt[51];            /* "~" when no prompt was given */
     char default_text[81];      /* "~" when no default text was given */

@@ -17,8 +17,9 @@
 #define VOSKAR_PARAMS_H
 
 #include <stddef.h>
-#include <stdint.h>
 #include <stdio.h>
+
+#include <voskar/library_file.h>
 
 #define VOSKAR_VERSION_MAJOR 1
 #define VOSKAR_VERSION_MINOR 1
@@ -42,7 +43,7 @@ extern "C" {
 #endif
 
 /* The flags word, bit for bit as a library file stores it. */
-typedef uint16_t ParamFlags;
+typedef VskUint16 ParamFlags;
 
 enum {
     PF_NEGATABLE   = 0x0001, /* a switch may be given in its NO form */
@@ -59,7 +60,7 @@ enum {
 };
 
 /* Result of the last parse of a record. */
-typedef int16_t ParamStatus;
+typedef VskInt16 ParamStatus;
 
 enum {
     ST_ABSENT        = 0, /* not given, no default in effect */
@@ -81,7 +82,7 @@ typedef struct ParamDef {
 } ParamDef;
 
 typedef struct CommandDef {
-    int16_t count;              /* length of the list; not consulted by the parser */
+    VskInt16 count;             /* length of the list; not consulted by the parser */
     ParamDef *first;            /* null for a function without parameters or switches */
 } CommandDef;
 
@@ -114,6 +115,28 @@ typedef struct VskError {
 
 /* Frees error->message and sets the code to 0. */
 VOSKAR_API void vsk_error_free(VskError *error);
+
+/* The message numbers by name: VskError.code holds one of them. */
+typedef enum VskCode {
+    VSK_OK = 0,
+    VSK_LIBRARY_NOT_FOUND = 1,   VSK_NOT_A_LIBRARY = 2,
+    VSK_FUNCTION_NOT_FOUND = 3,  VSK_LIBRARY_DAMAGED = 4,
+    VSK_INPUT_ENDED = 5,         VSK_NO_MEMORY = 6,
+    VSK_AMBIGUOUS_SWITCH = 7,    VSK_ILLEGAL_SWITCH = 8,
+    VSK_NEGATED_WITH_VALUE = 9,  VSK_VALUE_NOT_ALLOWED = 10,
+    VSK_NOT_NEGATABLE = 11,      VSK_VALUE_REQUIRED = 12,
+    VSK_NO_MEMORY_FOR_SWITCH = 13, VSK_INVALID_PARAMETER = 14,
+    VSK_INVALID_NO = 15,         VSK_NO_DEFINITION = 16
+} VskCode;
+
+/* The format of message code ("?VSK07: Ambiguous switch, '%s'\n"), its
+ * one %s the subject; null for a number that is no message. */
+VOSKAR_API const char *vsk_message_format(int code);
+
+/* The text error's message quotes between its single quotes, as the
+ * message shows it ("" for empty quotes); null where the message quotes
+ * nothing (06, 13, 16) or is itself null. Lives as long as the message. */
+VOSKAR_API const char *vsk_error_subject(const VskError *error);
 
 /* Where answers for missing required parameters come from. */
 typedef struct VskPrompter {

@@ -1,0 +1,132 @@
+/* error.c - the runtime's one error funnel: a code, its message from the
+ * table, and the subject the message quotes kept behind it. */
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include "internal.h"
+#include "messages.h"
+
+/* The message's format with its %s replaced by subject[0..length) (raised
+ * when raise is set), written into buffer as far as size allows (no NUL);
+ * returns the whole length. The runtime's own bounded formatter: it needs
+ * no more than this one conversion. */
+static size_t format_message(char *buffer, size_t size, const char *format, const char *subject,
+                             size_t length, int raise)
+{
+    size_t used = 0, i;
+    for (; *format != '\0'; ++format) {
+        if (format[0] == '%' && format[1] == 's') {
+            for (i = 0; i < length; ++i, ++used)
+                if (used < size)
+                    buffer[used] = raise ? VSKI_FOLD_LETTER(subject[i]) : subject[i];
+            ++format;
+        } else {
+            if (used < size)
+                buffer[used] = *format;
+            ++used;
+        }
+    }
+    return used;
+}
+
+int vski_fail(VskError *error, int code, const char *subject, size_t length)
+{
+    return vski_fail_token(error, code, subject, length, NULL, 0);
+}
+
+/* The allocation: the message and its NUL, then (where the message quotes
+ * something) the subject as shown and its NUL, then the token and its NUL. */
+int vski_fail_token(VskError *error, int code, const char *subject, size_t length,
+                    const char *token, size_t token_length)
+{
+    const Message *message = vski_message(code);
+    size_t text_length, size, at;
+    char *text;
+    int raise;
+    if (error == NULL)
+        return code;
+    vsk_error_free(error);
+    error->code = code;
+    if (message == NULL)
+        return code;
+    if (subject == NULL)
+        length = 0;
+    if (token == NULL)
+        token_length = 0;
+    raise = message->subject == SUBJECT_RAISED;
+    text_length = format_message(NULL, 0, message->format, subject, length, raise);
+    size = text_length + 1;
+    if (message->subject != SUBJECT_NONE) {
+        /* every part and its NUL, checked against size_t before it is added */
+        if (length > (size_t)-1 - size - 1 || token_length > (size_t)-1 - size - length - 2)
+            return code;                        /* no memory could hold it */
+        size += length + 1 + token_length + 1;
+    }
+    text = (char *)malloc(size);
+    if (text == NULL)
+        return code;
+    format_message(text, text_length, message->format, subject, length, raise);
+    text[text_length] = '\0';
+    if (message->subject != SUBJECT_NONE) {
+        at = text_length + 1;
+        format_message(text + at, length, "%s", subject, length, raise);
+        at += length;
+        text[at++] = '\0';
+        if (token_length > 0)
+            memcpy(text + at, token, token_length);
+        text[at + token_length] = '\0';
+    }
+    error->message = text;
+    return code;
+}
+
+/* What lies behind the message's NUL: the subject, then the token. */
+static const char *kept_subject(const VskError *error)
+{
+    const Message *message;
+    if (error == NULL || error->message == NULL)
+        return NULL;
+    message = vski_message(error->code);
+    if (message == NULL || message->subject == SUBJECT_NONE)
+        return NULL;
+    return error->message + strlen(error->message) + 1;
+}
+
+const char *vsk_error_subject(const VskError *error)
+{
+    return kept_subject(error);
+}
+
+const char *vski_error_token(const VskError *error)
+{
+    const char *subject = kept_subject(error);
+    if (subject == NULL || error->code != VSK_ILLEGAL_SWITCH)
+        return NULL;
+    return subject + strlen(subject) + 1;
+}
+
+void vski_print_error(const VskError *error)
+{
+    if (error->message != NULL)
+        fputs(error->message, stdout);
+    else
+        fputs(vsk_message_format(error->code == VSK_NO_MEMORY_FOR_SWITCH ? VSK_NO_MEMORY_FOR_SWITCH
+                                                                         : VSK_NO_MEMORY),
+              stdout);
+}
+
+void vski_exit_with(const VskError *error)
+{
+    vski_print_error(error);
+    vsk_fatal_exit();
+}
+
+void vsk_error_free(VskError *error)
+{
+    if (error == NULL)
+        return;
+    free(error->message);
+    error->message = NULL;
+    error->code = 0;
+}

@@ -1,0 +1,136 @@
+/* loader.c - a compiled function as a CommandDef, from a library file or
+ * from library bytes in memory. */
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include "internal.h"
+#include "library_reader.h"
+
+/* The bytes a text field takes in memory: none for "~", the absent text. */
+static size_t text_size(const char *field)
+{
+    return strcmp(field, "~") == 0 ? 0 : strlen(field) + 1;
+}
+
+/* Copy a field into the texts area at *at; null for "~". */
+static const char *place_text(const char *field, char **at)
+{
+    size_t size = text_size(field);
+    char *text;
+    if (size == 0)
+        return NULL;
+    text = *at;
+    memcpy(text, field, size);
+    *at += size;
+    return text;
+}
+
+/* One ParamDef per record in file order, their texts behind them, all in
+ * one block held for command; 0, or ?VSK06 with command unchanged. The
+ * size is checked against size_t as it grows (a 16-bit size_t holds the
+ * largest, 100 records of at most 132 text bytes). */
+static int build_definition(const LibraryBlock *block, CommandDef *command, VskError *error)
+{
+    size_t count = (size_t)block->count, size, i, texts_size;
+    ParamDef *records;
+    char *texts;
+    if (count == 0) {                           /* nothing to hold */
+        command->count = 0;
+        command->first = NULL;
+        return 0;
+    }
+    size = count * sizeof(ParamDef);
+    for (i = 0; i < count; ++i) {
+        texts_size = text_size(block->records[i].prompt) +
+                     text_size(block->records[i].default_text);
+        if (size > (size_t)-1 - texts_size)
+            return vski_fail(error, VSK_NO_MEMORY, NULL, 0);
+        size += texts_size;
+    }
+    records = (ParamDef *)vski_hold_load(size);
+    if (records == NULL)
+        return vski_fail(error, VSK_NO_MEMORY, NULL, 0);
+    texts = (char *)(records + count);
+    for (i = 0; i < count; ++i) {
+        const LibraryRecord *record = &block->records[i];
+        ParamDef *p = &records[i];
+        p->flags = record->flags;
+        memcpy(p->name, record->name, sizeof p->name);
+        p->prompt = place_text(record->prompt, &texts);
+        p->default_text = place_text(record->default_text, &texts);
+        p->next = i + 1 < count ? &records[i + 1] : NULL;
+        p->status = ST_ABSENT;
+        p->value = NULL;
+    }
+    command->first = records;
+    command->count = (VskInt16)count;
+    return 0;
+}
+
+/* The first block named function_name (letters a-z folded) after a good
+ * signature; every block the search reaches is checked. */
+static int load(LibrarySource *source, const char *library_name, const char *function_name,
+                CommandDef *command, VskError *error)
+{
+    LibraryBlock *block;
+    ReadResult result;
+    int code;
+    vsk_error_free(error);
+    result = vski_read_signature(source);
+    if (result != VSL_OK)
+        return vski_fail_read(error, result, library_name, function_name);
+    block = (LibraryBlock *)malloc(sizeof(LibraryBlock));
+    if (block == NULL)
+        return vski_fail(error, VSK_NO_MEMORY, NULL, 0);
+    do
+        result = vski_read_block(source, block, function_name);
+    while (result == VSL_OK && !vski_equal_folded(function_name, block->name));
+    if (result == VSL_OK)
+        code = build_definition(block, command, error);
+    else
+        code = vski_fail_read(error, result, library_name, function_name);
+    free(block);
+    return code;
+}
+
+int vsk_load(const char *library_name, const char *function_name, CommandDef *command,
+             VskError *error)
+{
+    LibrarySource source;
+    unsigned char *window;
+    int code;
+    FILE *file;
+    vsk_error_free(error);
+    code = vski_open_library(library_name, &file, error);
+    if (code != 0)
+        return code;
+    window = (unsigned char *)malloc(VSL_WINDOW);
+    if (window == NULL) {
+        fclose(file);
+        return vski_fail(error, VSK_NO_MEMORY, NULL, 0);
+    }
+    setvbuf(file, NULL, _IONBF, 0);             /* the window is the buffer */
+    vski_file_source(&source, file, window);
+    code = load(&source, library_name, function_name, command, error);
+    fclose(file);
+    free(window);
+    return code;
+}
+
+int vsk_load_memory(const void *bytes, size_t size, const char *library_name,
+                    const char *function_name, CommandDef *command, VskError *error)
+{
+    LibrarySource source;
+    vski_memory_source(&source, bytes, size);
+    return load(&source, library_name, function_name, command, error);
+}
+
+void load_function(const char *library_name, const char *function_name, CommandDef *command)
+{
+    VskError error;
+    error.code = 0;
+    error.message = NULL;
+    if (vsk_load(library_name, function_name, command, &error) != 0)
+        vski_exit_with(&error);
+}

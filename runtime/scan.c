@@ -1,0 +1,244 @@
+/* scan.c - the command-line scan: initial statuses, argument walk, prompts. */
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include "internal.h"
+#include "messages.h"
+
+CommandDef *current_command = NULL;
+
+/* Step 1: every record's status from its declared default mode. */
+static void set_initial_statuses(CommandDef *command)
+{
+    ParamDef *p;
+    for (p = command->first; p != NULL; p = p->next) {
+        unsigned mode = p->flags & PF_DEFAULT;
+        if (!(p->flags & PF_SWITCH)) {
+            if (mode == DEFAULT_NONE) {
+                p->status = ST_ABSENT;
+            } else {
+                p->status = ST_DEFAULT_VALUE;
+                p->value = p->default_text;
+            }
+        } else if (mode == DEFAULT_NONE) {
+            p->status = ST_ABSENT;
+        } else if (mode == DEFAULT_ON) {
+            if ((p->flags & PF_VALUE) == VALUE_REQUIRED) {
+                p->status = ST_DEFAULT_VALUE;
+                p->value = p->default_text;
+            } else {
+                p->status = ST_DEFAULT_ON;
+            }
+        } else if (mode == DEFAULT_STRING) {
+            p->status = ST_DEFAULT_VALUE;
+            p->value = p->default_text;
+        }                               /* mode 3: left as it was */
+    }
+}
+
+size_t vski_record_name_length(const char *name)
+{
+    size_t n = 0;
+    while (n < sizeof(((ParamDef *)0)->name) && name[n] != '\0')
+        ++n;
+    return n;
+}
+
+size_t vski_position_name(char *buffer, int position)
+{
+    char digits[12];
+    size_t n = 0, i;
+    unsigned v = position > 0 ? (unsigned)position : 0;
+    do {
+        digits[n++] = (char)('0' + v % 10);
+        v /= 10;
+    } while (v != 0 && n < sizeof digits);
+    buffer[0] = 'P';
+    for (i = 0; i < n; ++i)
+        buffer[1 + i] = digits[n - 1 - i];
+    buffer[1 + n] = '\0';
+    return 1 + n;
+}
+
+/* Whether a record name is exactly "P<position>". */
+static int names_position(const char *name, int position)
+{
+    char wanted[16];
+    size_t length = vski_position_name(wanted, position);
+    return length == vski_record_name_length(name) && memcmp(name, wanted, length) == 0;
+}
+
+/* "-" (or an empty argument) uses up its position and assigns nothing, at
+ * the first parameter record already; other texts go to the record "P<n>". */
+int vski_assign_parameter(Parse *parse, const char *text, size_t length, int position)
+{
+    ParamDef *p;
+    for (p = parse->command->first; p != NULL; p = p->next) {
+        if (p->flags & PF_SWITCH)
+            continue;
+        if (length == 0 || (length == 1 && text[0] == '-'))
+            return 0;
+        if (names_position(p->name, position)) {
+            char *copy = vski_hold_text(parse->command, p, parse->values, text, length);
+            if (copy == NULL)
+                return vski_fail(parse->error, VSK_NO_MEMORY, NULL, 0);
+            p->value = copy;
+            p->status = ST_GIVEN;
+            return 0;
+        }
+    }
+    return vski_fail(parse->error, VSK_INVALID_PARAMETER, text, length);
+}
+
+/* Step 2 for one argument: a positional piece unless it starts with "/",
+ * then one switch token per further run of characters other than "/". */
+static int scan_argument(Parse *parse, const char *argument, int *position)
+{
+    const char *at = argument;
+    size_t end;
+    int code;
+    if (*at != '/') {
+        end = strcspn(at, "/");
+        code = vski_assign_parameter(parse, at, end, ++*position);
+        if (code != 0)
+            return code;
+        at += end;
+    }
+    for (;;) {
+        at += strspn(at, "/");
+        if (*at == '\0')
+            return 0;
+        end = strcspn(at, "/");
+        code = vski_resolve_switch(parse, at, end);
+        if (code != 0)
+            return code;
+        at += end;
+    }
+}
+
+/* Step 3: ask for every required parameter still absent, in list order. */
+static int prompt_missing(Parse *parse)
+{
+    int position = 0;
+    ParamDef *p;
+    for (p = parse->command->first; p != NULL; p = p->next) {
+        char position_name[16];
+        const char *label;
+        char *answer = NULL, *copy;
+        if (p->flags & PF_SWITCH)
+            continue;
+        ++position;
+        if (!(p->flags & PF_REQUIRED) || p->status != ST_ABSENT)
+            continue;
+        vski_position_name(position_name, position);
+        label = p->prompt != NULL ? p->prompt : position_name;
+        do {
+            free(answer);
+            answer = parse->prompter->ask(parse->prompter->context, label);
+            if (answer == NULL && parse->out_of_memory)
+                return vski_fail(parse->error, VSK_NO_MEMORY, NULL, 0);
+            if (answer == NULL)
+                return vski_fail(parse->error, VSK_INPUT_ENDED, label, strlen(label));
+        } while (answer[0] == '\0');
+        copy = vski_hold_text(parse->command, p, parse->values, answer, strlen(answer));
+        free(answer);
+        if (copy == NULL)
+            return vski_fail(parse->error, VSK_NO_MEMORY, NULL, 0);
+        p->value = copy;
+        p->status = ST_GIVEN;
+    }
+    return 0;
+}
+
+/* The console: "_label: " on standard output, shown before one line of
+ * standard input is read; LF or CR LF ends it, a last line without one
+ * counts. Null at end of input or on a read error before any character,
+ * and without memory (then *out_of_memory is set). */
+static char *ask_console(void *out_of_memory, const char *label)
+{
+    size_t size = 64, used = 0;                 /* grows as the answer needs */
+    char *line;
+    int c = EOF;
+    printf(VSKI_PROMPT_FORMAT, label);
+    fflush(stdout);
+    line = (char *)malloc(size);
+    while (line != NULL && (c = getc(stdin)) != EOF && c != '\n') {
+        if (used + 1 >= size) {
+            char *grown = size <= (size_t)-1 / 2 ? (char *)realloc(line, size * 2) : NULL;
+            if (grown == NULL)
+                free(line);
+            line = grown;
+            size *= 2;
+        }
+        if (line != NULL)
+            line[used++] = (char)c;
+    }
+    if (line == NULL) {
+        *(int *)out_of_memory = 1;
+        return NULL;
+    }
+    if (c == EOF && (used == 0 || ferror(stdin))) {
+        free(line);
+        return NULL;
+    }
+    if (c == '\n' && used > 0 && line[used - 1] == '\r')
+        --used;
+    line[used] = '\0';
+    return line;
+}
+
+static char *ask_nothing(void *context, const char *label)
+{
+    (void)context;
+    (void)label;
+    return NULL;
+}
+
+const VskPrompter vsk_no_prompts = {ask_nothing, NULL};
+
+/* The three steps over one command; values held as kind. */
+static int parse(CommandDef *command, int argc, char *const *argv, const VskPrompter *prompter,
+                 Holding values, VskError *error)
+{
+    Parse p;
+    VskPrompter console;
+    int position = 0, i, code;
+    vsk_error_free(error);
+    if (command == NULL)
+        return vski_fail(error, VSK_NO_DEFINITION, NULL, 0);
+    if (values == HOLD_VALUE)
+        vski_drop_parse_values(command);        /* the last parse's values */
+    p.command = command;
+    p.prompter = prompter;
+    p.values = values;
+    p.error = error;
+    p.out_of_memory = 0;
+    console.ask = ask_console;
+    console.context = &p.out_of_memory;
+    if (prompter == NULL)
+        p.prompter = &console;
+    set_initial_statuses(command);
+    for (i = 1; i < argc; ++i) {
+        code = scan_argument(&p, argv[i], &position);
+        if (code != 0)
+            return code;
+    }
+    return prompt_missing(&p);
+}
+
+int vsk_parse(CommandDef *command, int argc, char *const *argv, const VskPrompter *prompter,
+              VskError *error)
+{
+    return parse(command, argc, argv, prompter, HOLD_VALUE, error);
+}
+
+void parse_command_line(const char *function_name, int argc, char **argv)
+{
+    VskError error;
+    (void)function_name;                        /* the scan always works on current_command */
+    error.code = 0;
+    error.message = NULL;
+    if (parse(current_command, argc, argv, NULL, HOLD_KEPT, &error) != 0)
+        vski_exit_with(&error);
+}

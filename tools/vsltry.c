@@ -1,0 +1,88 @@
+/* vsltry - what a client program gets for a command line:
+ * vsltry LIBRARY FUNCTION [ARGUMENT ...] prints "NAME STATUS VALUE" per record;
+ * vsltry --usage LIBRARY FUNCTION prints the function's usage text.
+ * Clean C: one source for every host. */
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include "tool_options.h"
+#include <voskar/params.h>
+
+static const char TOOL[] = "vsltry";
+static const char USAGE[] = "usage: vsltry LIBRARY FUNCTION [ARGUMENT ...]\n";
+
+static const char *status_name(ParamStatus status)
+{
+    static const char *const names[] = {"ST_ABSENT",        "ST_DEFAULT_ON",  "ST_GIVEN",
+                                        "ST_DEFAULT_VALUE", "ST_GIVEN_VALUE", "ST_NEGATED"};
+    return status >= 0 && status <= ST_NEGATED ? names[status] : "?";
+}
+
+/* The usage text of FUNCTION, with the function name as the program. */
+static int print_usage_text(const char *library, const char *function)
+{
+    static CommandDef command = {0, NULL};
+    int length;
+    char *text;
+    load_function(library, function, &command);
+    length = vsk_format_usage(&command, function, NULL, 0);
+    if (length < 0 || (size_t)length == (size_t)-1)
+        return out_of_memory(TOOL);
+    text = (char *)malloc((size_t)length + 1);
+    if (text == NULL)
+        return out_of_memory(TOOL);
+    vsk_format_usage(&command, function, text, (size_t)length + 1);
+    fwrite(text, 1, (size_t)length, stdout);
+    free(text);
+    return finish_output(TOOL, 0);
+}
+
+/* Parse the ARGUMENTs after the program name and print every record. */
+static int try_command_line(int argc, char **argv)
+{
+    static CommandDef command = {0, NULL};  /* lives as long as the process, like its records */
+    char **arguments;
+    const ParamDef *p;
+    int count = argc - 2, i;                /* the program, then the ARGUMENTs */
+    load_function(argv[1], argv[2], &command);
+    current_command = &command;
+    if ((size_t)count + 1 > (size_t)-1 / sizeof *arguments)
+        return out_of_memory(TOOL);
+    arguments = (char **)malloc(((size_t)count + 1) * sizeof *arguments);
+    if (arguments == NULL)
+        return out_of_memory(TOOL);
+    arguments[0] = argv[0];
+    for (i = 1; i < count; ++i)
+        arguments[i] = argv[i + 2];
+    arguments[count] = NULL;
+    parse_command_line(argv[2], count, arguments);
+    free(arguments);
+
+    for (p = command.first; p != NULL; p = p->next) {
+        printf("%.16s %s ", p->name, status_name(p->status));
+        if (p->value == NULL)
+            fputs("null\n", stdout);
+        else
+            printf("\"%s\"\n", p->value);
+    }
+    return finish_output(TOOL, 0);
+}
+
+int main(int argc, char **argv)
+{
+    int status = tool_option(TOOL, USAGE, argc, argv);
+    if (status >= 0)
+        return status;
+    if (argc >= 2 && strcmp(argv[1], "--usage") == 0) {
+        if (argc == 4)
+            return print_usage_text(argv[2], argv[3]);
+        fputs(USAGE, stdout);
+        return finish_output(TOOL, 1);
+    }
+    if (argc < 3) {
+        fputs(USAGE, stdout);
+        return finish_output(TOOL, 1);
+    }
+    return try_command_line(argc, argv);
+}
