@@ -512,6 +512,20 @@ TEST(DosVsltryHelp, EveryFormButCompletion)
     }
 }
 
+// The names in a directory, sorted.
+std::vector<std::string> entries(const std::string &dir)
+{
+    RunResult r = run_program("/bin/ls", {"-A", dir});
+    std::vector<std::string> names;
+    size_t at = 0;
+    while (at < r.out.size()) {
+        size_t end = r.out.find('\n', at);
+        names.push_back(r.out.substr(at, end - at));
+        at = end == std::string::npos ? r.out.size() : end + 1;
+    }
+    return names;
+}
+
 // The example clients, each run alone through dos/run: what it prints, as
 // DOS writes it, and its errorlevel.
 struct ExampleCase {
@@ -545,6 +559,7 @@ TEST_P(DosExample, Runs)
     EXPECT_EQ(r.out, c.out);
     EXPECT_EQ(r.status, c.status);
     EXPECT_EQ(r.err, "");
+    EXPECT_EQ(entries(dir), std::vector<std::string>{"NOTES.TXT"}) << "dos/run left a file";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -565,6 +580,22 @@ INSTANTIATE_TEST_SUITE_P(
         ExampleCase{"CountMissingFile", "COUNT.COM", {"NONE.TXT"}, "",
                     "count: cannot open NONE.TXT\r\n", 1}),
     row_name);
+
+// Runs at once do not meet: each has its own batch file, configuration
+// and captured output, and none leaves a file where it ran.
+TEST(DosRun, SeveralAtOnce)
+{
+    std::string dir = make_temp_dir(), out = make_temp_dir();
+    std::string script;
+    for (const char *who : {"Ann", "Bob", "Cy", "Dee"})
+        script += "\"$0\" \"$1\" HELLO.COM " + std::string(who) + " > \"$2/" + who + "\" & ";
+    RunResult r = run_program("/bin/sh", {"-c", script + "wait", kSource + "/dos/run",
+                                          dos_programs(), out}, "", dir);
+    EXPECT_EQ(r.status, 0) << r.err;
+    for (const char *who : {"Ann", "Bob", "Cy", "Dee"})
+        EXPECT_EQ(read_file(out + "/" + who), "Hello, " + std::string(who) + "!\r\n");
+    EXPECT_EQ(entries(dir), std::vector<std::string>{});
+}
 
 } // namespace
 
