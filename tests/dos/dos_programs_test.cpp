@@ -117,24 +117,34 @@ const char kNamesSource[] = ":ONE\n/A\n:(END)\n"
                             ":F\n"
                             ":LONG\n/ABCDEFGHIJKLMNOPQ;VALUE\n/SIXTEENCHARSXXXX\n";
 
-// The largest block there is: 100 records, each with a prompt and a
-// default of the longest length; the last one is asked for.
+// Functions of 100 records, compiled: parameters with defaults, the last
+// one asked for, and switches.
 std::string big_source()
 {
     std::string source = ":BIG\n";
+    for (int i = 1; i < 100; ++i)
+        source += "$P" + std::to_string(i) + ";DEFAULT=\"Default " + std::to_string(i) +
+                  std::string(60, 'd') + "\"\n";
+    source += "$P100;REQUIRED;PROMPT=\"Last one\"\n:SWITCHES\n";
+    for (int i = 1; i <= 100; ++i)
+        source += "/S" + std::to_string(i) + ";NEGATABLE;VALUE\n";
+    return source;
+}
+
+// The largest block there is, made by hand (no source line holds both
+// texts at their longest): 100 records with a prompt of 50 characters and
+// a default of 80, all required, the last one without its default.
+std::string huge_library()
+{
+    std::vector<std::string> records;
     for (int i = 1; i <= 100; ++i) {
         std::string n = std::to_string(i);
-        std::string prompt = "Prompt " + n + std::string(50, 'p');
-        std::string text = "Default " + n + std::string(80, 'd');
-        source += "$P" + n + (i == 100 ? ";REQUIRED" : "") + ";PROMPT=\"" + prompt.substr(0, 50) +
-                  "\"" + (i == 100 ? "" : ";DEFAULT=\"" + text.substr(0, 80) + "\"") + "\n";
+        std::string prompt = ("Prompt " + n + std::string(50, 'p')).substr(0, 50);
+        std::string text = ("Default " + n + std::string(80, 'd')).substr(0, 80);
+        records.push_back(i < 100 ? record(0x0048, "P" + n, prompt, text)
+                                  : record(0x0008, "P" + n, prompt));
     }
-    return source + ":SWITCHES\n" + [] {
-        std::string lines;
-        for (int i = 1; i <= 100; ++i)
-            lines += "/S" + std::to_string(i) + ";NEGATABLE;VALUE\n";
-        return lines;
-    }();
+    return signature() + block("HUGE", records);
 }
 
 const std::string kGood =
@@ -210,7 +220,8 @@ const std::vector<LibraryFile> &library_files()
         std::vector<LibraryFile> made = {{"STATUS", kStatusSource, true},
                                          {"ASK", kAskSource, true},
                                          {"NAMES", kNamesSource, true},
-                                         {"BIG", big_source(), true}};
+                                         {"BIG", big_source(), true},
+                                         {"HUGE.VSL", huge_library(), false}};
         int n = 0;
         for (const BytesRow &row : bytes_rows())
             made.push_back({"B" + std::to_string(++n) + ".VSL", row.bytes, false});
@@ -310,7 +321,10 @@ std::vector<DosCase> vsltry_cases()
     add({"NAMES.VSL", "LONG", "/ABCDEFGHIJKLMNOP=v", "/SIXTEEN"});
     add({"NAMES.VSL", "LONG", "/ABCDEFGHIJKLMNOPQ=v"});
 
-    // The largest block: 100 records with their texts, loaded and parsed.
+    // The largest blocks: 100 records with their texts, loaded and parsed.
+    add({"HUGE.VSL", "huge"}, "last\n");
+    add({"HUGE.VSL", "HUGE", "/X"});
+    add({"--usage", "HUGE.VSL", "HUGE"});
     add({"BIG.VSL", "BIG", "first", "-", "third"}, "last\n");
     add({"BIG.VSL", "big", "/X"});
     add({"BIG.VSL", "SWITCHES", "/S1=a", "/NOS50", "/S100=z", "/s99"});
@@ -380,6 +394,13 @@ const std::string &dos_programs()
         std::string made = make_temp_dir() + "/PROGRAMS";
         RunResult r = run_program("/usr/bin/env", {"VSDC=" VSDC_PATH, kSource + "/dos/build", made});
         EXPECT_EQ(r.status, 0) << r.out << r.err;
+        // The test client squeeze, linked with the runtime dos/build made.
+        r = run_program("/usr/bin/env",
+                        {"bcc", "-ansi", "-Md", "-I" + kSource + "/runtime/include", "-o",
+                         made + "/SQUEEZE.COM", kSource + "/tests/dos/squeeze.c",
+                         made + "/obj/libvoskar.a"});
+        EXPECT_EQ(r.status, 0) << r.out << r.err;
+        EXPECT_EQ(r.out + r.err, "");
         return made;
     }();
     return dir;
@@ -399,6 +420,7 @@ const std::string &cases_dir()
             if (file.compiled) {
                 Compiled c = compile_in(libs, file.name, file.source_or_bytes);
                 EXPECT_EQ(c.run.status, 0) << file.name << ": " << c.run.out;
+                EXPECT_EQ(c.run.out, "") << file.name;
                 std::remove((libs + "/" + file.name + ".VSD").c_str());
             } else {
                 write_file(libs + "/" + file.name, file.source_or_bytes);
@@ -579,6 +601,53 @@ INSTANTIATE_TEST_SUITE_P(
                     "?VSK09: Switch 'WORDS' is negated and has value\r\n", 1},
         ExampleCase{"CountMissingFile", "COUNT.COM", {"NONE.TXT"}, "",
                     "count: cannot open NONE.TXT\r\n", 1}),
+    row_name);
+
+// A load with little memory left (the test client squeeze, run alone):
+// where the function does not fit, the memory message, never a crash.
+struct MemoryCase {
+    std::string name;
+    std::string kib_left;
+    std::string library, function;
+    std::string out;        // with DOS's CR LF
+    int status;
+};
+
+void PrintTo(const MemoryCase &c, std::ostream *os)
+{
+    *os << "SQUEEZE " << c.kib_left << " " << c.library << " " << c.function;
+}
+
+class DosMemory : public testing::TestWithParam<MemoryCase> {};
+
+TEST_P(DosMemory, Loads)
+{
+    const MemoryCase &c = GetParam();
+    RunResult r = run_program(kSource + "/dos/run",
+                              {dos_programs(), "SQUEEZE.COM", c.kib_left, c.library, c.function},
+                              "", cases_dir() + "/LIBS");
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(r.status, c.status);
+}
+
+std::string hundred_names()
+{
+    std::string names;
+    for (int i = 1; i <= 100; ++i)
+        names += "P" + std::to_string(i) + "\r\n";
+    return names;
+}
+
+const std::string kNoMemoryDos =
+    "?VSK06: Insufficient memory to process command line parameters\r\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    SmallModel, DosMemory,
+    testing::Values(
+        MemoryCase{"NothingLeft", "0", "HUGE.VSL", "HUGE", kNoMemoryDos, 1},
+        MemoryCase{"LargestFunctionDoesNotFit", "36", "HUGE.VSL", "HUGE", kNoMemoryDos, 1},
+        MemoryCase{"SmallFunctionFitsThere", "36", bytes_library("good"), "GOOD", "P1\r\nV\r\n", 0},
+        MemoryCase{"LargestFunctionFits", "52", "HUGE.VSL", "HUGE", hundred_names(), 0}),
     row_name);
 
 // Runs at once do not meet: each has its own batch file, configuration
