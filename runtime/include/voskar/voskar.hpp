@@ -29,10 +29,11 @@ public:
     // The error a returning call filled in, which it then frees.
     static Error from(VskError &error)
     {
+        // Where memory for the message failed, the runtime's memory message.
         std::string text = error.message != nullptr ? error.message
-                           : error.code == 13
-                               ? "?VSK13: Insufficient memory to process switch options"
-                               : "?VSK06: Insufficient memory to process command line parameters";
+                           : vsk_message_format(error.code == VSK_NO_MEMORY_FOR_SWITCH
+                                                    ? VSK_NO_MEMORY_FOR_SWITCH
+                                                    : VSK_NO_MEMORY);
         if (!text.empty() && text.back() == '\n')
             text.pop_back();
         int code = error.code;
