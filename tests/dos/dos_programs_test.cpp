@@ -603,29 +603,31 @@ INSTANTIATE_TEST_SUITE_P(
                     "count: cannot open NONE.TXT\r\n", 1}),
     row_name);
 
-// A load with little memory left (the test client squeeze, run alone):
-// where the function does not fit, the memory message, never a crash.
+// A load, and a parse after it, with little memory left (the test client
+// squeeze, run alone): where memory runs out, the memory messages, never a
+// crash.
 struct MemoryCase {
     std::string name;
-    std::string kib_left;
-    std::string library, function;
-    std::string out;        // with DOS's CR LF
+    std::vector<std::string> args;  // KIB LIBRARY FUNCTION [ARGUMENT ...]
+    std::string out;                // with DOS's CR LF
     int status;
 };
 
 void PrintTo(const MemoryCase &c, std::ostream *os)
 {
-    *os << "SQUEEZE " << c.kib_left << " " << c.library << " " << c.function;
+    *os << "SQUEEZE";
+    for (const std::string &a : c.args)
+        *os << " " << a;
 }
 
 class DosMemory : public testing::TestWithParam<MemoryCase> {};
 
-TEST_P(DosMemory, Loads)
+TEST_P(DosMemory, LoadsAndParses)
 {
     const MemoryCase &c = GetParam();
-    RunResult r = run_program(kSource + "/dos/run",
-                              {dos_programs(), "SQUEEZE.COM", c.kib_left, c.library, c.function},
-                              "", cases_dir() + "/LIBS");
+    std::vector<std::string> args = {dos_programs(), "SQUEEZE.COM"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    RunResult r = run_program(kSource + "/dos/run", args, "", cases_dir() + "/LIBS");
     EXPECT_EQ(r.out, c.out);
     EXPECT_EQ(r.status, c.status);
 }
@@ -644,10 +646,18 @@ const std::string kNoMemoryDos =
 INSTANTIATE_TEST_SUITE_P(
     SmallModel, DosMemory,
     testing::Values(
-        MemoryCase{"NothingLeft", "0", "HUGE.VSL", "HUGE", kNoMemoryDos, 1},
-        MemoryCase{"LargestFunctionDoesNotFit", "36", "HUGE.VSL", "HUGE", kNoMemoryDos, 1},
-        MemoryCase{"SmallFunctionFitsThere", "36", bytes_library("good"), "GOOD", "P1\r\nV\r\n", 0},
-        MemoryCase{"LargestFunctionFits", "52", "HUGE.VSL", "HUGE", hundred_names(), 0}),
+        MemoryCase{"NothingLeft", {"0", "HUGE.VSL", "HUGE"}, kNoMemoryDos, 1},
+        MemoryCase{"LargestFunctionDoesNotFit", {"36", "HUGE.VSL", "HUGE"}, kNoMemoryDos, 1},
+        MemoryCase{"SmallFunctionFitsThere", {"36", bytes_library("good"), "GOOD"},
+                   "P1\r\nV\r\n", 0},
+        MemoryCase{"LargestFunctionFits", {"52", "HUGE.VSL", "HUGE"}, hundred_names(), 0},
+        // After the load the parse finds no memory left at all.
+        MemoryCase{"NoMemoryForASwitchValue", {"36", "STATUS.VSL", "TRY", "/MODE=x"},
+                   "?VSK13: Insufficient memory to process switch options\r\n", 1},
+        MemoryCase{"NoMemoryForAParameterValue", {"36", "STATUS.VSL", "TRY", "a"}, kNoMemoryDos, 1},
+        MemoryCase{"NoMemoryForAnAnswer", {"36", bytes_library("good"), "GOOD", "/V"},
+                   "_Name: " + kNoMemoryDos, 1},
+        MemoryCase{"ParseNeedingNoMemory", {"36", "NAMES.VSL", "ONE", "/a"}, "A\r\n", 0}),
     row_name);
 
 // Runs at once do not meet: each has its own batch file, configuration
