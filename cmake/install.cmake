@@ -25,6 +25,12 @@ install(FILES ${PROJECT_BINARY_DIR}/voskarConfig.cmake
 
 # The .pc file finds the prefix from where it lies, so --prefix may move it.
 file(RELATIVE_PATH VOSKAR_PC_TO_PREFIX "/prefix/${CMAKE_INSTALL_LIBDIR}/pkgconfig" "/prefix")
+# A static client links the threads library behind the ownership lock.
+if(WIN32)
+  set(VOSKAR_PC_LIBS_PRIVATE "")
+else()
+  set(VOSKAR_PC_LIBS_PRIVATE "-pthread")
+endif()
 configure_file(cmake/voskar.pc.in ${PROJECT_BINARY_DIR}/voskar.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/voskar.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 

@@ -90,7 +90,7 @@ char *vsk_host_path(const char *dos_name)
 
     /* The result never outgrows the input, since entries equal components
      * up to letter case. */
-    result = (char *)malloc(length + 3);
+    result = length <= (size_t)-1 - 3 ? (char *)malloc(length + 3) : NULL;
     if (result == NULL) {
         free(work);
         return NULL;

@@ -2,10 +2,11 @@
  * exactly that and nothing the program built. The fixed layouts have no
  * room for it, so the runtime keeps one entry per command, filed under the
  * command's first record (a loaded command's first record is where its load
- * begins): the load and every value copy its parses made. A command is thus
- * known by its records, not by where its CommandDef lies: a copy of it
- * releases alike. The lock guards the entries only; it is never held while
- * memory is allocated or freed. */
+ * begins): the load and every value copy its parses made, freed together by
+ * vsk_release. A command is thus known by its records, not by where its
+ * CommandDef lies: a copy of it releases alike. The entries hash into
+ * buckets with a lock each, held only while entries are looked at or
+ * linked, never while memory is allocated or freed. */
 #if !defined(_WIN32) && !defined(__BCC__) && !defined(__MSDOS__)
 #define _POSIX_C_SOURCE 200809L
 #include <pthread.h>
@@ -19,15 +20,12 @@
 
 #include "internal.h"
 
-/* What a held block is. */
-enum { HELD_LOAD = -1 };        /* beside the Holding kinds of values */
-
-/* A held block's header, followed by the block at any alignment a
- * ParamDef or a text needs. */
+/* A value copy's header, followed by the text (a load's header, by the
+ * records and texts at any alignment a ParamDef needs). */
 typedef struct Held {
     struct Held *prev, *next;
-    ParamDef *record;           /* the record a value copy was made for */
-    int kind;                   /* HELD_LOAD, HOLD_VALUE or HOLD_KEPT */
+    ParamDef *record;           /* the record the copy was made for */
+    int kind;                   /* HOLD_VALUE or HOLD_KEPT */
 } Held;
 
 typedef union HeldHeader {
@@ -44,49 +42,116 @@ typedef struct Entry {
     const void *first;          /* the command's first record */
     Held *blocks;
     struct Entry *next;         /* in its bucket */
+    int in_load;                /* lives in its load's allocation, freed with it */
 } Entry;
 
+/* A load: its entry and its header, then the records and texts. */
+typedef struct LoadHeader {
+    Entry entry;
+    HeldHeader held;
+} LoadHeader;
+
 #if defined(__BCC__) || defined(__MSDOS__)
-enum { BUCKETS = 16 };
+enum { BUCKETS = 16, LINE = 1 };        /* one thread, and a small data segment */
 #else
-enum { BUCKETS = 256 };
+enum { BUCKETS = 256, LINE = 128 };
 #endif
-static Entry *buckets[BUCKETS];
+
+/* A bucket of entries and its lock, on a cache line of its own so that
+ * threads working on different commands seldom meet. */
+typedef struct Bucket {
+#if defined(VSKI_POSIX_THREADS)
+    pthread_mutex_t lock;
+#elif defined(_WIN32)
+    SRWLOCK lock;               /* all zero is SRWLOCK_INIT */
+#endif
+    Entry *entries;
+} Bucket;
+
+typedef union PaddedBucket {
+    Bucket bucket;
+    char line[LINE];
+} PaddedBucket;
+
+static PaddedBucket buckets[BUCKETS];
 
 #if defined(VSKI_POSIX_THREADS)
-static pthread_mutex_t entries_lock = PTHREAD_MUTEX_INITIALIZER;
-static void lock(void) { pthread_mutex_lock(&entries_lock); }
-static void unlock(void) { pthread_mutex_unlock(&entries_lock); }
-#elif defined(_WIN32)
-static SRWLOCK entries_lock = SRWLOCK_INIT;
-static void lock(void) { AcquireSRWLockExclusive(&entries_lock); }
-static void unlock(void) { ReleaseSRWLockExclusive(&entries_lock); }
-#else                           /* one thread only */
-static void lock(void) { }
-static void unlock(void) { }
-#endif
+static pthread_once_t locks_made = PTHREAD_ONCE_INIT;
 
-static Entry **bucket_of(const void *first)
+static void make_locks(void)
 {
-    size_t a = (size_t)first;
-    return &buckets[(a >> 4 ^ a >> 12) % BUCKETS];
+    int i;
+    for (i = 0; i < BUCKETS; ++i)
+        pthread_mutex_init(&buckets[i].bucket.lock, NULL);
 }
 
-/* The entry filed under first, or null; under the lock. */
-static Entry *find(const void *first)
+static void lock(Bucket *b)
+{
+    pthread_once(&locks_made, make_locks);
+    pthread_mutex_lock(&b->lock);
+}
+
+static void unlock(Bucket *b)
+{
+    pthread_mutex_unlock(&b->lock);
+}
+#elif defined(_WIN32)
+static void lock(Bucket *b)
+{
+    AcquireSRWLockExclusive(&b->lock);
+}
+
+static void unlock(Bucket *b)
+{
+    ReleaseSRWLockExclusive(&b->lock);
+}
+#else                           /* DOS: one thread only */
+static void lock(Bucket *b)
+{
+    (void)b;
+}
+
+static void unlock(Bucket *b)
+{
+    (void)b;
+}
+#endif
+
+/* Every byte of the address counts: threads' heaps differ in their high
+ * bytes, and like allocations lie at like offsets in each. */
+static Bucket *bucket_of(const void *first)
+{
+    size_t a = (size_t)first >> 4, h = 0;
+    for (; a != 0; a >>= 8)
+        h = h * 31 + (a & 0xFF);
+    return &buckets[h % BUCKETS].bucket;
+}
+
+/* The entry filed under first in b, or null; under b's lock. */
+static Entry *find(Bucket *b, const void *first)
 {
     Entry *e;
-    for (e = *bucket_of(first); e != NULL; e = e->next)
+    for (e = b->entries; e != NULL; e = e->next)
         if (e->first == first)
             return e;
     return NULL;
 }
 
-/* Take e out of its bucket; under the lock. */
-static void unfile(Entry *e)
+/* File e under first in b; under b's lock. */
+static void file_entry(Bucket *b, Entry *e, const void *first, int in_load)
+{
+    e->first = first;
+    e->blocks = NULL;
+    e->in_load = in_load;
+    e->next = b->entries;
+    b->entries = e;
+}
+
+/* Take e out of b; under b's lock. */
+static void unfile(Bucket *b, Entry *e)
 {
     Entry **link;
-    for (link = bucket_of(e->first); *link != NULL; link = &(*link)->next)
+    for (link = &b->entries; *link != NULL; link = &(*link)->next)
         if (*link == e) {
             *link = e->next;
             return;
@@ -112,108 +177,88 @@ static void unlink_block(Entry *e, Held *h)
         h->next->prev = h->prev;
 }
 
-/* A new block of size bytes, not yet filed; null without memory. */
-static Held *new_block(size_t size, int kind, ParamDef *record)
-{
-    Held *h;
-    if (size > (size_t)-1 - sizeof(HeldHeader))
-        return NULL;
-    h = (Held *)malloc(sizeof(HeldHeader) + size);
-    if (h != NULL) {
-        h->record = record;
-        h->kind = kind;
-    }
-    return h;
-}
-
-/* File h under first, with a new entry when first has none: 0, or -1
- * without memory (h then unfiled). */
-static int file_block(void *first, Held *h)
-{
-    Entry *e, *spare = NULL;
-    lock();
-    e = find(first);
-    if (e == NULL) {
-        unlock();
-        spare = (Entry *)malloc(sizeof(Entry));
-        if (spare == NULL)
-            return -1;
-        lock();
-        e = find(first);
-        if (e == NULL) {
-            e = spare;
-            spare = NULL;
-            e->first = first;
-            e->blocks = NULL;
-            e->next = *bucket_of(first);
-            *bucket_of(first) = e;
-        }
-    }
-    link_block(e, h);
-    unlock();
-    free(spare);
-    return 0;
-}
-
-/* Free a chain of blocks taken out of their entry; a record whose value
- * was one of them gets null. Values go before loads: their records may lie
- * in a load. Whether a load was among them. */
-static int free_chain(Held *chain)
+/* Free a chain of value copies taken out of their entry; a record whose
+ * value was one of them gets null. */
+static void free_values(Held *chain)
 {
     Held *h, *next;
-    int load = 0;
-    for (h = chain; h != NULL; h = h->next)
-        if (h->kind != HELD_LOAD && h->record->value == (const char *)BLOCK_OF(h))
-            h->record->value = NULL;
     for (h = chain; h != NULL; h = next) {
         next = h->next;
-        load |= h->kind == HELD_LOAD;
+        if (h->record->value == (const char *)BLOCK_OF(h))
+            h->record->value = NULL;
         free(h);
     }
-    return load;
 }
 
 void *vski_hold_load(size_t size)
 {
-    Held *h = new_block(size, HELD_LOAD, NULL);
-    if (h == NULL)
+    LoadHeader *load;
+    Bucket *b;
+    void *records;
+    if (size > (size_t)-1 - sizeof(LoadHeader))
         return NULL;
-    if (file_block(BLOCK_OF(h), h) != 0) {
-        free(h);
+    load = (LoadHeader *)malloc(sizeof(LoadHeader) + size);
+    if (load == NULL)
         return NULL;
-    }
-    return BLOCK_OF(h);
+    records = &load->held + 1;
+    b = bucket_of(records);
+    lock(b);
+    file_entry(b, &load->entry, records, 1);
+    unlock(b);
+    return records;
 }
 
 char *vski_hold_text(const CommandDef *command, ParamDef *record, Holding kind,
                      const char *text, size_t length)
 {
+    Bucket *b = bucket_of(command->first);
+    Entry *e, *spare = NULL;
     Held *h;
     char *copy;
-    if (length == (size_t)-1)
+    if (length > (size_t)-1 - sizeof(HeldHeader) - 1)
         return NULL;
-    h = new_block(length + 1, (int)kind, record);
+    h = (Held *)malloc(sizeof(HeldHeader) + length + 1);
     if (h == NULL)
         return NULL;
+    h->record = record;
+    h->kind = (int)kind;
     copy = (char *)BLOCK_OF(h);
     if (length > 0)
         memcpy(copy, text, length);
     copy[length] = '\0';
-    if (file_block(command->first, h) != 0) {
-        free(h);
-        return NULL;
+    lock(b);
+    e = find(b, command->first);
+    if (e == NULL) {            /* a built command's first copy: a new entry */
+        unlock(b);
+        spare = (Entry *)malloc(sizeof(Entry));
+        if (spare == NULL) {
+            free(h);
+            return NULL;
+        }
+        lock(b);
+        e = find(b, command->first);
+        if (e == NULL) {
+            e = spare;
+            spare = NULL;
+            file_entry(b, e, command->first, 0);
+        }
     }
+    link_block(e, h);
+    unlock(b);
+    free(spare);
     return copy;
 }
 
 void vski_drop(const CommandDef *command, ParamDef *record, const void *block)
 {
+    Bucket *b;
     Entry *e;
     Held *h, *found = NULL;
     if (block == NULL)
         return;
-    lock();
-    e = find(command->first);
+    b = bucket_of(command->first);
+    lock(b);
+    e = find(b, command->first);
     for (h = e != NULL ? e->blocks : NULL; h != NULL; h = h->next)
         if (BLOCK_OF(h) == block) {
             if (h->kind == HOLD_VALUE && h->record == record) {
@@ -222,16 +267,17 @@ void vski_drop(const CommandDef *command, ParamDef *record, const void *block)
             }
             break;
         }
-    unlock();
+    unlock(b);
     free(found);
 }
 
 void vski_drop_parse_values(const CommandDef *command)
 {
+    Bucket *b = bucket_of(command->first);
     Entry *e, *empty = NULL;
     Held *h, *next, *chain = NULL;
-    lock();
-    e = find(command->first);
+    lock(b);
+    e = find(b, command->first);
     for (h = e != NULL ? e->blocks : NULL; h != NULL; h = next) {
         next = h->next;
         if (h->kind == HOLD_VALUE) {
@@ -240,28 +286,31 @@ void vski_drop_parse_values(const CommandDef *command)
             chain = h;
         }
     }
-    if (e != NULL && e->blocks == NULL) {       /* nothing left of the command */
-        unfile(e);
+    if (e != NULL && e->blocks == NULL && !e->in_load) {   /* nothing left of it */
+        unfile(b, e);
         empty = e;
     }
-    unlock();
-    free_chain(chain);
+    unlock(b);
+    free_values(chain);
     free(empty);
 }
 
 void vsk_release(CommandDef *command)
 {
+    Bucket *b;
     Entry *e;
     if (command == NULL || command->first == NULL)
         return;
-    lock();
-    e = find(command->first);
+    b = bucket_of(command->first);
+    lock(b);
+    e = find(b, command->first);
     if (e != NULL)
-        unfile(e);
-    unlock();
+        unfile(b, e);
+    unlock(b);
     if (e == NULL)
         return;
-    if (free_chain(e->blocks)) {                /* a load: it goes whole */
+    free_values(e->blocks);
+    if (e->in_load) {               /* the load goes whole, its entry with it */
         command->count = 0;
         command->first = NULL;
     }
