@@ -54,15 +54,15 @@ int vski_fail_token(VskError *error, int code, const char *subject, size_t lengt
         length = 0;
     if (token == NULL)
         token_length = 0;
+    /* A format is under 256 bytes: with the subject twice and the token
+     * each below a quarter of size_t, no size below can wrap. */
+    if (length > ((size_t)-1 - 256) / 4 || token_length > ((size_t)-1 - 256) / 4)
+        return code;                            /* no memory could hold it */
     raise = message->subject == SUBJECT_RAISED;
     text_length = format_message(NULL, 0, message->format, subject, length, raise);
     size = text_length + 1;
-    if (message->subject != SUBJECT_NONE) {
-        /* every part and its NUL, checked against size_t before it is added */
-        if (length > (size_t)-1 - size - 1 || token_length > (size_t)-1 - size - length - 2)
-            return code;                        /* no memory could hold it */
+    if (message->subject != SUBJECT_NONE)
         size += length + 1 + token_length + 1;
-    }
     text = (char *)malloc(size);
     if (text == NULL)
         return code;

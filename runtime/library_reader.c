@@ -104,13 +104,16 @@ static ReadResult cut_short(const LibrarySource *source)
     return read_failed(source) ? VSL_UNREADABLE : VSL_DAMAGED;
 }
 
+/* The flag bits a record may use: those of the ParamFlags layout. */
+#define KNOWN_FLAGS ((unsigned)(PF_NEGATABLE | PF_VALUE | PF_REQUIRED | PF_SWITCH | PF_DEFAULT))
+
 /* One record's checks, on its bytes where they lie (at any alignment). */
 static int record_sound(const unsigned char *bytes)
 {
     unsigned flags = (unsigned)bytes[0] | (unsigned)bytes[1] << 8;
     const char *prompt = (const char *)(bytes + offsetof(LibraryRecord, prompt));
     const char *text = (const char *)(bytes + offsetof(LibraryRecord, default_text));
-    return (flags & 0xFF80U) == 0 && has_nul(prompt, VSL_PROMPT_LIMIT + 1) &&
+    return (flags & ~KNOWN_FLAGS) == 0 && has_nul(prompt, VSL_PROMPT_LIMIT + 1) &&
            has_nul(text, VSL_DEFAULT_LIMIT + 1);
 }
 
