@@ -23,6 +23,7 @@ install(FILES ${PROJECT_BINARY_DIR}/voskarConfig.cmake
   cmake/voskarCompile.cmake cmake/voskarRunVsdc.cmake cmake/voskarEmbedLibrary.cmake
   cmake/voskarCompletion.cmake cmake/voskarRunVsltry.cmake
   cmake/voskarCompare.cmake
+  cmake/voskarEmbeddedHeader.cmake
   DESTINATION ${VOSKAR_CMAKE_DIR})
 
 # The .pc file finds the prefix from where it lies, so --prefix may move it.

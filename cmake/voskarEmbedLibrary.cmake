@@ -1,12 +1,15 @@
 # voskarEmbedLibrary.cmake - one build step of voskar_embed_definitions:
 # writes a library file's bytes as C source.
 #
-#   cmake -DLIBRARY=<library> -DOUTPUT=<name>_vsl.c -DNAME=<name> -P voskarEmbedLibrary.cmake
+#   cmake -DLIBRARY=<library> -DOUTPUT=<name>_vsl.c -DNAME=<name>
+#         [-DHEADER=<name>_vsl.h -DSOURCE=<source>] -P voskarEmbedLibrary.cmake
 #
 # The source defines <name>_vsl and <name>_vsl_size as <name>_vsl.h declares
 # them, and includes that header, so that it also compiles as C++ with the
 # names' C linkage. It is written under a temporary name and renamed, so an
-# interrupted step leaves no half file.
+# interrupted step leaves no half file. The source is C90, so that the
+# 16-bit DOS compiler takes it too. With HEADER, it also writes that header
+# (voskar_embed_definitions writes it when it configures instead).
 cmake_minimum_required(VERSION 3.20)
 
 if(NOT DEFINED LIBRARY OR NOT DEFINED OUTPUT OR NOT DEFINED NAME)
@@ -33,3 +36,10 @@ ${bytes}
 const size_t ${NAME}_vsl_size = sizeof ${NAME}_vsl;
 ")
 file(RENAME "${OUTPUT}.tmp" "${OUTPUT}")
+if(DEFINED HEADER)
+  include("${CMAKE_CURRENT_LIST_DIR}/voskarEmbeddedHeader.cmake")
+  if(NOT DEFINED SOURCE)
+    get_filename_component(SOURCE "${LIBRARY}" NAME)
+  endif()
+  voskar_write_embedded_header("${HEADER}" "${NAME}" "${SOURCE}")
+endif()

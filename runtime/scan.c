@@ -153,6 +153,22 @@ static int prompt_missing(Parse *parse)
     return 0;
 }
 
+/* Standard input as bytes. DOS reads it in text mode, which drops every
+ * CR, so there answers come through a byte stream over the same handle,
+ * unbuffered so that it takes nothing past an answer from the program;
+ * elsewhere stdin gives the bytes as they are. */
+static FILE *answer_input(void)
+{
+#if defined(__MSDOS__)
+    static FILE *bytes = NULL;
+    if (bytes == NULL && (bytes = fdopen(0, "rb")) != NULL)
+        setvbuf(bytes, NULL, _IONBF, 0);
+    return bytes != NULL ? bytes : stdin;
+#else
+    return stdin;
+#endif
+}
+
 /* The console: "_label: " on standard output, shown before one line of
  * standard input is read; LF or CR LF ends it, a last line without one
  * counts. Null at end of input or on a read error before any character,
@@ -162,10 +178,11 @@ static char *ask_console(void *out_of_memory, const char *label)
     size_t size = 64, used = 0;                 /* grows as the answer needs */
     char *line;
     int c = EOF;
+    FILE *input = answer_input();
     printf(VSKI_PROMPT_FORMAT, label);
     fflush(stdout);
     line = (char *)malloc(size);
-    while (line != NULL && (c = getc(stdin)) != EOF && c != '\n') {
+    while (line != NULL && (c = getc(input)) != EOF && c != '\n') {
         if (used + 1 >= size) {
             char *grown = size <= (size_t)-1 / 2 ? (char *)realloc(line, size * 2) : NULL;
             if (grown == NULL)
@@ -180,7 +197,7 @@ static char *ask_console(void *out_of_memory, const char *label)
         *(int *)out_of_memory = 1;
         return NULL;
     }
-    if (c == EOF && (used == 0 || ferror(stdin))) {
+    if (c == EOF && (used == 0 || ferror(input))) {
         free(line);
         return NULL;
     }

@@ -50,7 +50,7 @@ static int print_usage_text(const char *library, const char *function)
     if (text == NULL)
         return out_of_memory(TOOL);
     vsk_format_usage(&command, function, text, (size_t)length + 1);
-    fwrite(text, 1, (size_t)length, stdout);
+    fputs(text, stdout);                    /* as text: CR LF on DOS */
     free(text);
     return finish_output(TOOL, 0);
 }

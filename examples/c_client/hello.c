@@ -13,16 +13,23 @@ static ParamDef greeting = {PF_SWITCH | VALUE_OPTIONAL | DEFAULT_STRING, "GREETI
 static ParamDef name = {PF_REQUIRED, "P1", "Your name", NULL, &greeting, ST_ABSENT, NULL};
 static CommandDef hello = {3, &name};
 
+/* Write text, in capitals when asked. */
+static void put_text(const char *text, int capitals)
+{
+    for (; *text != '\0'; ++text)
+        putchar(capitals ? toupper((unsigned char)*text) : *text);
+}
+
 int main(int argc, char **argv)
 {
+    int loud_on;
     current_command = &hello;
     parse_command_line("HELLO", argc, argv);
 
-    char line[256];
-    int n = snprintf(line, sizeof line, "%s, %s!", greeting.value, name.value);
-    if (loud.status == ST_GIVEN)
-        for (int i = 0; i < n && i < (int)sizeof line; ++i)
-            line[i] = (char)toupper((unsigned char)line[i]);
-    puts(line);
+    loud_on = loud.status == ST_GIVEN;
+    put_text(greeting.value, loud_on);
+    put_text(", ", loud_on);
+    put_text(name.value, loud_on);
+    put_text("!\n", loud_on);
     return 0;
 }

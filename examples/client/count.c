@@ -16,12 +16,14 @@
 int main(int argc, char **argv)
 {
     static CommandDef count;
-    VskError error = {0, NULL};
+    VskError error;
     const char *name;
     long lines = 0, words = 0, bytes = 0;
     int c, in_word = 0;
     FILE *file;
 
+    error.code = 0;             /* assigned: bcc takes no initializer of a local record */
+    error.message = NULL;
     if (vsk_load_memory(count_vsl, count_vsl_size, "COUNT.VSL", "COUNT", &count, &error) != 0) {
         fputs(error.message != NULL ? error.message : "count: no memory\n", stdout);
         vsk_error_free(&error);
