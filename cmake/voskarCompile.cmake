@@ -27,7 +27,7 @@ set(VOSKAR_HOST_VSDC "" CACHE FILEPATH
 set(VOSKAR_HOST_VSLDUMP "" CACHE FILEPATH
   "vsldump that runs on the build machine (empty: the target voskar::vsldump)")
 
-# The command line of the tool <tool> (vsdc or vsldump) to run (<out>) and
+# The command line of the tool <tool> (vsdc, vsldump or vsltry) to run (<out>) and
 # what the step depends on for it (<out>_DEPENDS); stops the configuration
 # when no runnable one is known.
 function(_voskar_tool_command tool out)

@@ -15,30 +15,6 @@ include("${CMAKE_CURRENT_LIST_DIR}/voskarCompile.cmake")
 set(VOSKAR_HOST_VSLTRY "" CACHE FILEPATH
   "vsltry that runs on the build machine (empty: the target voskar::vsltry)")
 
-# The vsltry command line to run (<out>) and what a step depends on for it
-# (<out>_DEPENDS); stops the configuration when no runnable vsltry is known.
-function(_voskar_vsltry_command out)
-  if(VOSKAR_HOST_VSLTRY)
-    set(${out} "${VOSKAR_HOST_VSLTRY}" PARENT_SCOPE)
-    set(${out}_DEPENDS "${VOSKAR_HOST_VSLTRY}" PARENT_SCOPE)
-    return()
-  endif()
-  if(NOT TARGET voskar::vsltry)
-    message(FATAL_ERROR "voskar: no vsltry to write completion scripts with: "
-      "call find_package(voskar) first, or set VOSKAR_HOST_VSLTRY")
-  endif()
-  set(command "$<TARGET_FILE:voskar::vsltry>")
-  if(CMAKE_CROSSCOMPILING)
-    if(NOT CMAKE_CROSSCOMPILING_EMULATOR)
-      message(FATAL_ERROR "voskar: in a cross build the target's vsltry cannot run here: "
-        "set VOSKAR_HOST_VSLTRY to a vsltry built for this machine, or CMAKE_CROSSCOMPILING_EMULATOR")
-    endif()
-    set(command ${CMAKE_CROSSCOMPILING_EMULATOR} "${command}")
-  endif()
-  set(${out} ${command} PARENT_SCOPE)
-  set(${out}_DEPENDS voskar::vsltry PARENT_SCOPE)
-endfunction()
-
 # voskar_add_completion(<target> FUNCTION <name> LIBRARY <file> | SOURCE <file.VSD>
 #                       [SHELLS bash zsh fish])
 #
@@ -87,7 +63,7 @@ function(voskar_add_completion target)
   else()
     get_filename_component(library "${arg_LIBRARY}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
   endif()
-  _voskar_vsltry_command(vsltry)
+  _voskar_tool_command(vsltry vsltry)
 
   if(DEFINED CMAKE_INSTALL_DATADIR)
     set(share "${CMAKE_INSTALL_DATADIR}")
