@@ -75,6 +75,76 @@ inline std::string after_signature(const std::string &library)
     return end == std::string::npos ? "(no signature)" : library.substr(end + 1);
 }
 
+// The function GOOD: a prompted parameter and a switch, made by hand.
+inline const std::string good_block =
+    block("GOOD", {record(0x0008, "P1", "Name"), record(0x0033, "V", "~", "~")});
+
+// A library file made by hand, described in a few words.
+struct HandMadeLibrary {
+    std::string what;
+    std::string bytes;
+};
+
+// Files whose first bytes are no signature; GOOD follows where there is room.
+inline std::vector<HandMadeLibrary> not_library_files()
+{
+    return {
+        {"empty file", ""},
+        {"signature cut short", "VOSKAR"},
+        {"version 1.0", std::string("VOSKAR file, Version 1.0, notice\n\x1A") + good_block},
+        {"no blank after comma", std::string("VOSKAR file, Version 1.1,notice\n\x1A") + good_block},
+        {"lower case signature", std::string("voskar file, Version 1.1, notice\n\x1A") + good_block},
+        {"no line feed before 1A", std::string("VOSKAR file, Version 1.1, notice\x1A") + good_block},
+        {"CR before 1A", std::string("VOSKAR file, Version 1.1, notice\n\r\x1A") + good_block},
+        {"line feed after 1A", std::string("VOSKAR file, Version 1.1, \x1A\n") + good_block},
+        {"signature cut after Version", std::string("VOSKAR file, Version\n\x1A") + good_block},
+        {"no 1A at all", "VOSKAR file, Version 1.1, notice\n"},
+    };
+}
+
+// Files whose blocks are damaged where a search for GOOD reaches them.
+inline std::vector<HandMadeLibrary> damaged_library_files()
+{
+    std::string no_prompt_nul = record(0x0008, "P1");
+    no_prompt_nul.replace(18, 51, std::string(51, 'p'));
+    std::string no_default_nul = record(0x0040, "P1");
+    no_default_nul.replace(69, 81, std::string(81, 'd'));
+    std::vector<std::string> hundred_one(101, record(0, "P1"));
+    // A count of 65,538: two records where an int has 16 bits.
+    std::string third_byte = good_block;
+    third_byte.replace(9, 4, count_field(0x00010002));
+    std::string high_byte = good_block;
+    high_byte.replace(9, 4, count_field(0x01000002));
+    const std::string sig = signature();
+    return {
+        {"name cut short", sig + "GOO"},
+        {"count cut short", sig + good_block.substr(0, 11)},
+        {"record cut short", sig + good_block.substr(0, good_block.size() - 1)},
+        {"record missing", sig + good_block.substr(0, 13 + 150)},
+        {"count 101", sig + block("GOOD", hundred_one)},
+        {"count damaged in its third byte", sig + third_byte},
+        {"count with a high byte", sig + high_byte},
+        {"name without NUL", sig + block("GOODGOODG", {})},
+        {"prompt without NUL", sig + block("GOOD", {no_prompt_nul})},
+        {"default without NUL", sig + block("GOOD", {no_default_nul})},
+        {"flags bit 7", sig + block("GOOD", {record(0x0080, "P1")})},
+        {"flags bit 15", sig + block("GOOD", {record(0x8008, "P1")})},
+        {"damage before the function", sig + block("A", {record(0x0100, "P1")}) + good_block},
+        {"damage on the way to no function", sig + block("A", {}) + "X"},
+    };
+}
+
+// Bytes after GOOD that a load of GOOD never reads.
+inline std::vector<HandMadeLibrary> tails_after_good()
+{
+    return {
+        {"stray byte", "X"},
+        {"bad flags", block("BAD", {record(0xFFFF, "P1")})},
+        {"count of 500", field("BAD", 9) + count_field(500)},
+        {"second signature", signature()},
+    };
+}
+
 // The outcome of compiling NAME.VSD with vsdc NAME and more arguments.
 struct Compiled {
     RunResult run;

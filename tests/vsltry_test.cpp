@@ -326,8 +326,7 @@ TEST(VsltryFunction, LongNamesAndAHundredRecords)
 
 // ---- library files made by hand ----
 
-const std::string GOOD =
-    block("GOOD", {record(0x0008, "P1", "Name"), record(0x0033, "V", "~", "~")});
+const std::string &GOOD = good_block;
 const char GOOD_OUT[] = "P1 ST_GIVEN \"x\"\nV ST_DEFAULT_ON null\n";
 
 RunResult try_file(const std::string &bytes, const std::string &function,
@@ -468,22 +467,10 @@ TEST_P(VsltryLibraryBytes, Load)
 // Files that are not library files at all.
 std::vector<BytesCase> not_a_library_cases()
 {
-    const std::string message = "?VSK02: File 'LIB.VSL' is not a library file\n";
-    const std::pair<const char *, std::string> files[] = {
-        {"Empty", ""},
-        {"VOSKAR", "VOSKAR"},
-        {"Version10", std::string("VOSKAR file, Version 1.0, notice\n\x1A") + GOOD},
-        {"NoBlankAfterComma", std::string("VOSKAR file, Version 1.1,notice\n\x1A") + GOOD},
-        {"LowerCase", std::string("voskar file, Version 1.1, notice\n\x1A") + GOOD},
-        {"NoLineFeedBefore1A", std::string("VOSKAR file, Version 1.1, notice\x1A") + GOOD},
-        {"CarriageReturnBefore1A", std::string("VOSKAR file, Version 1.1, notice\n\r\x1A") + GOOD},
-        {"LineFeedAfter1A", std::string("VOSKAR file, Version 1.1, \x1A\n") + GOOD},
-        {"CutSignature", std::string("VOSKAR file, Version\n\x1A") + GOOD},
-        {"No1AAtAll", "VOSKAR file, Version 1.1, notice\n"},
-    };
     std::vector<BytesCase> cases;
-    for (const auto &[name, bytes] : files)
-        cases.push_back({name, bytes, "GOOD", message, 1});
+    for (const HandMadeLibrary &file : not_library_files())
+        cases.push_back({name_from(file.what), file.bytes, "GOOD",
+                         "?VSK02: File 'LIB.VSL' is not a library file\n", 1});
     return cases;
 }
 INSTANTIATE_TEST_SUITE_P(NotALibraryFile, VsltryLibraryBytes,
@@ -506,34 +493,9 @@ INSTANTIATE_TEST_SUITE_P(FunctionNotFound, VsltryLibraryBytes,
 // Blocks that the search reaches damaged.
 std::vector<BytesCase> damaged_cases()
 {
-    std::string no_prompt_nul = record(0x0008, "P1");
-    no_prompt_nul.replace(18, 51, std::string(51, 'p'));
-    std::string no_default_nul = record(0x0040, "P1");
-    no_default_nul.replace(69, 81, std::string(81, 'd'));
-    std::vector<std::string> hundred_one(101, record(0, "P1"));
-    std::string big_count = GOOD;
-    big_count.replace(9, 4, count_field(0x01000002));
-    std::string third_byte_count = GOOD;                // 65,538: 2 where int is 16 bits
-    third_byte_count.replace(9, 4, count_field(0x00010002));
-    const std::pair<const char *, std::string> files[] = {
-        {"name cut short", signature() + "GOO"},
-        {"count cut short", signature() + GOOD.substr(0, 11)},
-        {"record cut short", signature() + GOOD.substr(0, GOOD.size() - 1)},
-        {"record missing", signature() + GOOD.substr(0, 13 + 150)},
-        {"count 101", signature() + block("GOOD", hundred_one)},
-        {"count with a high byte", signature() + big_count},
-        {"count with its third byte set", signature() + third_byte_count},
-        {"name without NUL", signature() + block("GOODGOODG", {})},
-        {"prompt without NUL", signature() + block("GOOD", {no_prompt_nul})},
-        {"default without NUL", signature() + block("GOOD", {no_default_nul})},
-        {"flags bit 7", signature() + block("GOOD", {record(0x0080, "P1")})},
-        {"flags bit 15", signature() + block("GOOD", {record(0x8008, "P1")})},
-        {"damage before the function", signature() + block("A", {record(0x0100, "P1")}) + GOOD},
-        {"damage on the way to no function", signature() + block("A", {}) + "X"},
-    };
     std::vector<BytesCase> cases;
-    for (const auto &[what, bytes] : files)
-        cases.push_back({name_from(what), bytes, "GOOD",
+    for (const HandMadeLibrary &file : damaged_library_files())
+        cases.push_back({name_from(file.what), file.bytes, "GOOD",
                          "?VSK04: Library file 'LIB.VSL' is damaged\n", 1});
     return cases;
 }
@@ -543,15 +505,10 @@ INSTANTIATE_TEST_SUITE_P(DamagedBlocks, VsltryLibraryBytes, testing::ValuesIn(da
 // Whatever follows the function found is not read.
 std::vector<BytesCase> damage_after_cases()
 {
-    const std::pair<const char *, std::string> tails[] = {
-        {"StrayByte", "X"},
-        {"BadFlags", block("BAD", {record(0xFFFF, "P1")})},
-        {"CountOf500", field("BAD", 9) + count_field(500)},
-        {"SecondSignature", signature()},
-    };
     std::vector<BytesCase> cases;
-    for (const auto &[name, tail] : tails)
-        cases.push_back({name, signature() + block("A", {}) + GOOD + tail, "good", GOOD_OUT, 0});
+    for (const HandMadeLibrary &tail : tails_after_good())
+        cases.push_back({name_from(tail.what), signature() + block("A", {}) + GOOD + tail.bytes,
+                         "good", GOOD_OUT, 0});
     return cases;
 }
 INSTANTIATE_TEST_SUITE_P(DamageAfterTheFunctionIsNotRead, VsltryLibraryBytes,

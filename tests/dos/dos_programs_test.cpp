@@ -147,59 +147,26 @@ std::string huge_library()
     return signature() + block("HUGE", records);
 }
 
-const std::string kGood =
-    block("GOOD", {record(0x0008, "P1", "Name"), record(0x0033, "V", "~", "~")});
+const std::string &kGood = good_block;
 
 // Library files made by hand, and what a load of GOOD from each must show.
-struct BytesRow {
-    const char *what;
-    std::string bytes;
-};
+using BytesRow = HandMadeLibrary;
 
 std::vector<BytesRow> bytes_rows()
 {
-    std::string no_prompt_nul = record(0x0008, "P1");
-    no_prompt_nul.replace(18, 51, std::string(51, 'p'));
-    std::string no_default_nul = record(0x0040, "P1");
-    no_default_nul.replace(69, 81, std::string(81, 'd'));
-    std::vector<std::string> hundred_one(101, record(0, "P1"));
-    // A count of 65,538: two records in 16 bits, its third byte lost there.
-    std::string third_byte = kGood;
-    third_byte.replace(9, 4, count_field(0x00010002));
-    std::string high_byte = kGood;
-    high_byte.replace(9, 4, count_field(0x01000002));
-    return {
+    std::vector<BytesRow> rows = {
         {"good", signature() + kGood},
         {"good after another", signature() + block("A", {}) + kGood},
         {"empty notice", signature("") + kGood},
-        {"stray byte after the function", signature() + kGood + "X"},
-        {"bad flags after the function", signature() + kGood + block("BAD", {record(0xFFFF, "P1")})},
-        {"count of 500 after the function", signature() + kGood + field("BAD", 9) + count_field(500)},
-        {"empty file", ""},
-        {"signature cut short", "VOSKAR"},
-        {"version 1.0", std::string("VOSKAR file, Version 1.0, notice\n\x1A") + kGood},
-        {"no blank after comma", std::string("VOSKAR file, Version 1.1,notice\n\x1A") + kGood},
-        {"lower case signature", std::string("voskar file, Version 1.1, notice\n\x1A") + kGood},
-        {"no line feed before 1A", std::string("VOSKAR file, Version 1.1, notice\x1A") + kGood},
-        {"CR before 1A", std::string("VOSKAR file, Version 1.1, notice\n\r\x1A") + kGood},
-        {"no 1A at all", "VOSKAR file, Version 1.1, notice\n"},
-        {"signature only", signature()},
-        {"other functions", signature() + block("GOO", {}) + block("GOODS", {}) + block("", {})},
-        {"name cut short", signature() + "GOO"},
-        {"count cut short", signature() + kGood.substr(0, 11)},
-        {"record cut short", signature() + kGood.substr(0, kGood.size() - 1)},
-        {"record missing", signature() + kGood.substr(0, 13 + 150)},
-        {"count 101", signature() + block("GOOD", hundred_one)},
-        {"count damaged in its third byte", signature() + third_byte},
-        {"count with a high byte", signature() + high_byte},
-        {"name without NUL", signature() + block("GOODGOODG", {})},
-        {"prompt without NUL", signature() + block("GOOD", {no_prompt_nul})},
-        {"default without NUL", signature() + block("GOOD", {no_default_nul})},
-        {"flags bit 7", signature() + block("GOOD", {record(0x0080, "P1")})},
-        {"flags bit 15", signature() + block("GOOD", {record(0x8008, "P1")})},
-        {"damage before the function", signature() + block("A", {record(0x0100, "P1")}) + kGood},
-        {"damage on the way to no function", signature() + block("A", {}) + "X"},
     };
+    for (const BytesRow &tail : tails_after_good())
+        rows.push_back({tail.what + " after the function", signature() + kGood + tail.bytes});
+    for (std::vector<BytesRow> more : {not_library_files(), damaged_library_files()})
+        rows.insert(rows.end(), more.begin(), more.end());
+    rows.push_back({"signature only", signature()});
+    rows.push_back({"other functions",
+                    signature() + block("GOO", {}) + block("GOODS", {}) + block("", {})});
+    return rows;
 }
 
 // The file of the hand-made library of bytes_rows() described as what.
