@@ -17,6 +17,7 @@
 #include "case_names.h"
 #include "library_bytes.h"
 #include "process.h"
+#include "scratch_dir.h"
 
 namespace voskar_test {
 
@@ -61,36 +62,6 @@ inline std::string without_checker_notes(const std::string &err)
     size_t note = err.find("-----------------------------------------------------\nSuppressions used:");
     return note == std::string::npos ? err : err.substr(0, note);
 }
-
-// A fresh directory that is removed with everything in it.
-struct Scratch {
-    std::string dir = make_temp_dir();
-    Scratch() = default;
-    Scratch(const Scratch &) = delete;
-    Scratch &operator=(const Scratch &) = delete;
-    ~Scratch()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(dir, ignored);
-    }
-    std::string path(const std::string &name) const { return dir + "/" + name; }
-    // Write a file, creating the directories on its way.
-    void put(const std::string &name, const std::string &bytes) const
-    {
-        std::filesystem::create_directories(std::filesystem::path(path(name)).parent_path());
-        write_file(path(name), bytes);
-    }
-    // Every regular file and symbolic link below dir, relative and sorted.
-    std::vector<std::string> files() const
-    {
-        std::vector<std::string> names;
-        for (const auto &entry : std::filesystem::recursive_directory_iterator(dir))
-            if (entry.is_symlink() || entry.is_regular_file())
-                names.push_back(entry.path().lexically_relative(dir).string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-};
 
 inline RunResult vsdc(const Scratch &scratch, const std::vector<std::string> &args,
                       const std::string &input = "")

@@ -17,46 +17,16 @@
 #include "compile_core.h"
 #include "library_bytes.h"
 #include "process.h"
+#include "scratch_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// A fresh directory, removed with everything in it.
-struct Directory {
-    std::string dir = make_temp_dir();
-    Directory() = default;
-    Directory(const Directory &) = delete;
-    Directory &operator=(const Directory &) = delete;
-    ~Directory()
-    {
-        std::error_code ignored;
-        fs::remove_all(dir, ignored);
-    }
-    std::string path(const std::string &name) const { return dir + "/" + name; }
-    // Every entry below dir, relative and sorted.
-    std::vector<std::string> entries() const
-    {
-        std::vector<std::string> names;
-        for (const auto &entry : fs::recursive_directory_iterator(dir))
-            names.push_back(entry.path().lexically_relative(dir).string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-};
-
-// Run script with sh in dir, $VSDC naming vsdc, with SIGPIPE at its default
-// as a shell user has it; returns the status (128 + signal when killed).
-int shell(const Directory &directory, const std::string &script)
+// Run script with sh in dir, $VSDC naming vsdc; the status as run_shell gives it.
+int shell(const Scratch &directory, const std::string &script)
 {
-    std::string command = "cd '" + directory.dir + "' && VSDC='" VSDC_PATH "' && export VSDC && " +
-                          script;
-    auto previous = signal(SIGPIPE, SIG_DFL);
-    int status = std::system(command.c_str());
-    signal(SIGPIPE, previous);
-    if (WIFEXITED(status))
-        return WEXITSTATUS(status);
-    return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : -1;
+    return run_shell(directory.dir, "VSDC='" VSDC_PATH "'; export VSDC\n" + script);
 }
 
 unsigned mode_of(const std::string &path)
@@ -90,7 +60,7 @@ TEST_P(CompilerStreams, WritesTheLibraryAndEndsWithItsStatus)
 {
     const StreamCase &c = GetParam();
     SKIP_ROW_UNDER_WINE(c.not_under_wine);
-    Directory directory;
+    Scratch directory;
     write_file(directory.path("DEMO.VSD"), c.source);
     EXPECT_EQ(shell(directory, c.command), c.status);
     CompileResult expected = compile_source(c.source, WITH_SIGNATURE);
@@ -100,7 +70,7 @@ TEST_P(CompilerStreams, WritesTheLibraryAndEndsWithItsStatus)
         ASSERT_EQ(err.substr(0, sign_on_line.size()), sign_on_line);
         EXPECT_EQ(err.substr(sign_on_line.size()), c.err);
     }
-    std::vector<std::string> left = directory.entries();
+    std::vector<std::string> left = directory.all_entries();
     left.erase(std::remove(left.begin(), left.end(), "err"), left.end());
     left.erase(std::remove(left.begin(), left.end(), "out"), left.end());
     EXPECT_EQ(left, (std::vector<std::string>{"DEMO.VSD", "DEMO.VSL"}));
@@ -136,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CompilerStreams, FailedLibraryWriteWinsOverLostOutput)
 {
     SKIP_UNDER_WINE(wine_devices);
-    Directory directory;
+    Scratch directory;
     write_file(directory.path("DEMO.VSD"), demo_source);
     EXPECT_EQ(shell(directory, "\"$VSDC\" DEMO '/OUTPUT=\\dev\\full.' >/dev/full 2>err"), 255);
     EXPECT_EQ(read_file(directory.path("err")), sign_on_line);
@@ -164,7 +134,7 @@ TEST_P(CompilerReplace, LeavesTheLibraryWithItsModeAndNothingElse)
 {
     const ReplaceCase &c = GetParam();
     SKIP_ROW_UNDER_WINE(c.not_under_wine);
-    Directory directory;
+    Scratch directory;
     write_file(directory.path("DEMO.VSD"), demo_source);
     ASSERT_EQ(shell(directory, c.setup), 0);
     EXPECT_EQ(shell(directory, "{ " + c.command + "; } >out 2>/dev/null"), c.status);
@@ -178,7 +148,7 @@ TEST_P(CompilerReplace, LeavesTheLibraryWithItsModeAndNothingElse)
     if (!under_wine()) {    // no permission bits for the Windows programs
         EXPECT_EQ(mode_of(directory.path(c.library)), c.mode) << std::oct << c.mode;
     }
-    std::vector<std::string> entries = directory.entries();
+    std::vector<std::string> entries = directory.all_entries();
     entries.erase(std::remove(entries.begin(), entries.end(), "out"), entries.end());
     EXPECT_EQ(entries, c.entries);
 }
@@ -258,13 +228,13 @@ TEST_P(CompilerKilled, LeavesTheEarlierLibrary)
 {
     const KilledCase &c = GetParam();
     SKIP_UNDER_WINE(wine_signals);
-    Directory directory;
+    Scratch directory;
     write_file(directory.path("DEMO.VSD"), c.source);
     ASSERT_EQ(shell(directory, "echo old >DEMO.VSL && chmod 0640 DEMO.VSL"), 0);
     EXPECT_EQ(shell(directory, c.command), c.status);
     EXPECT_EQ(read_file(directory.path("DEMO.VSL")), "old\n");
     EXPECT_EQ(mode_of(directory.path("DEMO.VSL")), 0640u);
-    for (const std::string &entry : directory.entries())
+    for (const std::string &entry : directory.all_entries())
         if (entry != "DEMO.VSD" && entry != "DEMO.VSL" && entry != "out" && entry != "status") {
             EXPECT_EQ(entry.rfind(".DEMO.VSL.", 0), 0u) << entry;
         }
@@ -298,7 +268,7 @@ INSTANTIATE_TEST_SUITE_P(
 // replaces the library and ends with status 1.
 TEST(CompilerKilled, IgnoredBrokenPipeIsLostOutput)
 {
-    Directory directory;
+    Scratch directory;
     write_file(directory.path("DEMO.VSD"), large_source());
     EXPECT_EQ(shell(directory, "echo old >DEMO.VSL; trap '' PIPE; "
                                "{ \"$VSDC\" DEMO /VERBOSE 2>err; echo $? >status; } | head -n 1 "
@@ -320,7 +290,7 @@ TEST(CompilerMemory, TooLittleMemoryIsAMessageAndStatus1)
 {
     SKIP_UNDER_WINE(wine_memory_limit);
     SKIP_UNDER_ADDRESS_SANITIZER();
-    Directory directory;
+    Scratch directory;
     const std::string &dir = directory.dir;
     const std::string old_library = "earlier library\n";
     write_file(dir + "/DEMO.VSD", ":DEMO\n$P1;REQUIRED;PROMPT=\"Filename\"\n/VERBOSE;NEGATABLE\n");
@@ -345,13 +315,13 @@ TEST(CompilerMemory, TooLittleMemoryIsAMessageAndStatus1)
         bool ended_well = (r.status == 0 && r.out.empty() && left == library) ||
                          (r.status == 1 && !r.out.empty() && r.out[0] == '?' &&
                           r.out.back() == '\n' && kept);
-        bool temporary_left = directory.entries() != std::vector<std::string>{"DEMO.VSD", "DEMO.VSL"};
+        bool temporary_left = directory.all_entries() != std::vector<std::string>{"DEMO.VSD", "DEMO.VSL"};
         if (!ended_well || temporary_left || r.err.find("terminate") != std::string::npos) {
             if (aborted++ == 0)
                 first_abort = std::to_string(kb) + " KB: status " + std::to_string(r.status) +
                               ", out \"" + r.out + "\", err \"" + r.err + "\", entries " +
-                              std::to_string(directory.entries().size());
-            for (const std::string &name : directory.entries())
+                              std::to_string(directory.all_entries().size());
+            for (const std::string &name : directory.all_entries())
                 if (name != "DEMO.VSD" && name != "DEMO.VSL")
                     fs::remove(dir + "/" + name);
         }

@@ -19,37 +19,13 @@
 #include "compile_core.h"
 #include "library_bytes.h"
 #include "process.h"
+#include "scratch_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace std::string_literals;
 using voskar_test::after_signature;
-
-// A fresh directory for one row, removed with everything in it.
-struct Directory {
-    std::string dir = make_temp_dir();
-    Directory() = default;
-    Directory(const Directory &) = delete;
-    Directory &operator=(const Directory &) = delete;
-    ~Directory()
-    {
-        std::error_code ignored;
-        fs::remove_all(dir, ignored);
-    }
-    std::string path(const std::string &name) const { return dir + "/" + name; }
-    void write(const std::string &name, const std::string &bytes) const { write_file(path(name), bytes); }
-    std::string read(const std::string &name) const { return read_file(path(name)); }
-    // The entries of dir, sorted.
-    std::vector<std::string> entries() const
-    {
-        std::vector<std::string> names;
-        for (const auto &entry : fs::directory_iterator(dir))
-            names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-};
 
 // sh -c script, with $VSDC, $VSLTRY and $VSLDUMP naming the programs.
 std::vector<std::string> shell(const std::string &script)
@@ -70,12 +46,12 @@ const std::string output_lost = "vsdc: cannot write standard output\n";
 
 struct HostileCase {
     const char *name;
-    std::function<void(const Directory &)> setup;   // the files of the row
+    std::function<void(const Scratch &)> setup;   // the files of the row
     std::vector<std::string> command;               // run in the row's directory
     int status;
     // The whole standard output, or null when check judges it.
     std::function<std::string()> out;
-    std::function<void(const Directory &, const RunResult &)> check;
+    std::function<void(const Scratch &, const RunResult &)> check;
     const char *not_under_wine = nullptr;  // why the row cannot apply to the Windows programs
 };
 
@@ -87,7 +63,7 @@ TEST_P(Hostile, WorksOrFailsWithItsMessageAndStatus)
 {
     const HostileCase &c = GetParam();
     SKIP_ROW_UNDER_WINE(c.not_under_wine);
-    Directory directory;
+    Scratch directory;
     if (c.setup)
         c.setup(directory);
     std::vector<std::string> args(c.command.begin() + 1, c.command.end());
@@ -148,7 +124,7 @@ std::vector<std::string> vsltry_with(std::vector<std::string> args)
     return args;
 }
 
-void three_record_library(const Directory &d)
+void three_record_library(const Scratch &d)
 {
     d.write("LIB.VSL", library_of(":T\n$P1\n$P2\n/V\n"));
 }
@@ -164,18 +140,18 @@ INSTANTIATE_TEST_SUITE_P(
     Runs, Hostile,
     testing::Values(
         HostileCase{"TenMegabyteLine",
-                    [](const Directory &d) { d.write("DEMO.VSD", ten_megabyte_source()); },
+                    [](const Scratch &d) { d.write("DEMO.VSD", ten_megabyte_source()); },
                     shell("exec \"$VSDC\" DEMO 2>/dev/null"), 0, ten_megabyte_messages,
-                    [](const Directory &d, const RunResult &) {
+                    [](const Scratch &d, const RunResult &) {
                         EXPECT_TRUE(d.read("DEMO.VSL") == library_of(ten_megabyte_source()));
                     }},
         // 100,000 blocks: compiled, the last one found, dumped and compiled back.
         HostileCase{"HundredThousandFunctions",
-                    [](const Directory &d) { d.write("BIG.VSD", many_functions_source()); },
+                    [](const Scratch &d) { d.write("BIG.VSD", many_functions_source()); },
                     shell("\"$VSDC\" BIG 2>/dev/null && \"$VSLTRY\" BIG.VSL f99999 last && "
                           "\"$VSLDUMP\" BIG.VSL >AGAIN.VSD && echo dumped"),
                     0, [] { return std::string("P1 ST_GIVEN \"last\"\ndumped\n"); },
-                    [](const Directory &d, const RunResult &) {
+                    [](const Scratch &d, const RunResult &) {
                         std::string library = d.read("BIG.VSL");
                         EXPECT_TRUE(library == library_of(many_functions_source()));
                         EXPECT_EQ(after_signature(library).size(), 100'000u * (13 + 150));
@@ -184,24 +160,24 @@ INSTANTIATE_TEST_SUITE_P(
                     }},
         // A 101st record is fatal: the function has no block, the one before stays.
         HostileCase{"HundredFirstParameter",
-                    [](const Directory &d) { d.write("DEMO.VSD", hundred_and_one("$P101")); },
+                    [](const Scratch &d) { d.write("DEMO.VSD", hundred_and_one("$P101")); },
                     shell("exec \"$VSDC\" DEMO 2>/dev/null"), 1,
                     [] { return std::string("?Too many parameters/switches at line 104\n"); },
-                    [](const Directory &d, const RunResult &) {
+                    [](const Scratch &d, const RunResult &) {
                         EXPECT_EQ(after_signature(d.read("DEMO.VSL")),
                                   after_signature(library_of(":Z\n$P1\n")));
                     }},
         HostileCase{"HundredFirstSwitch",
-                    [](const Directory &d) { d.write("DEMO.VSD", hundred_and_one("/S51")); },
+                    [](const Scratch &d) { d.write("DEMO.VSD", hundred_and_one("/S51")); },
                     shell("exec \"$VSDC\" DEMO 2>/dev/null"), 1,
                     [] { return std::string("?Too many parameters/switches at line 104\n"); },
-                    [](const Directory &d, const RunResult &) {
+                    [](const Scratch &d, const RunResult &) {
                         EXPECT_EQ(after_signature(d.read("DEMO.VSL")),
                                   after_signature(library_of(":Z\n$P1\n")));
                     }},
         // A text ends at its first NUL; bytes 0x80-0xFF pass as they are.
         HostileCase{"NulAndHighBytes",
-                    [](const Directory &d) {
+                    [](const Scratch &d) {
                         d.write("DEMO.VSD", odd_bytes_source);
                     },
                     shell("\"$VSDC\" DEMO 2>/dev/null && "
@@ -212,7 +188,7 @@ INSTANTIATE_TEST_SUITE_P(
                         return std::string("P1 ST_GIVEN \"x\"\nP2 ST_ABSENT null\n"
                                            "\xC9T\xC9 ST_GIVEN_VALUE \"v\"\ndump 0\n");
                     },
-                    [](const Directory &d, const RunResult &) {
+                    [](const Scratch &d, const RunResult &) {
                         using namespace voskar_test;
                         EXPECT_EQ(after_signature(d.read("DEMO.VSL")),
                                   block("A", {record(0x0008, "P1", "a"), record(0x0000, "P2"),
@@ -220,50 +196,50 @@ INSTANTIATE_TEST_SUITE_P(
                     }, wine_high_bytes},
         // Without a line feed the whole file is one last line.
         HostileCase{"CarriageReturnsOnly",
-                    [](const Directory &d) { d.write("DEMO.VSD", ":A\r$P1\r/X\r"); },
+                    [](const Scratch &d) { d.write("DEMO.VSD", ":A\r$P1\r/X\r"); },
                     shell("exec \"$VSDC\" DEMO /VERBOSE 2>/dev/null"), 0,
                     [] {
                         return std::string("00001: :A\r$P1\r/X\r\n\nCompiled A$P1/X with 0 "
                                            "parameters/switches\n0 errors detected.\n\n");
                     },
-                    [](const Directory &d, const RunResult &) {
+                    [](const Scratch &d, const RunResult &) {
                         EXPECT_EQ(after_signature(d.read("DEMO.VSL")),
                                   voskar_test::block("A$P1/X", {}));
                     }},
         // Directories and missing directories: the earlier library stays,
         // nothing is left beside it.
         HostileCase{"SourceIsADirectory",
-                    [](const Directory &d) {
+                    [](const Scratch &d) {
                         fs::create_directory(d.path("DEMO.VSD"));
                         d.write("DEMO.VSL", "earlier");
                     },
                     shell("exec \"$VSDC\" DEMO 2>/dev/null"), 1,
                     [] { return std::string("?Error reading file 'DEMO.VSD'\n"); },
-                    [](const Directory &d, const RunResult &) {
+                    [](const Scratch &d, const RunResult &) {
                         EXPECT_EQ(d.read("DEMO.VSL"), "earlier");
                         EXPECT_EQ(d.entries(), (std::vector<std::string>{"DEMO.VSD", "DEMO.VSL"}));
                     }, wine_directories},
         HostileCase{"LibraryIsADirectory",
-                    [](const Directory &d) {
+                    [](const Scratch &d) {
                         d.write("DEMO.VSD", demo_source);
                         fs::create_directory(d.path("DEMO.VSL"));
                     },
                     shell("exec \"$VSDC\" DEMO 2>/dev/null"), 1,
                     [] { return std::string("?File 'DEMO.VSL' could not be created\n"); },
-                    [](const Directory &d, const RunResult &) {
+                    [](const Scratch &d, const RunResult &) {
                         EXPECT_TRUE(fs::is_empty(d.path("DEMO.VSL")));
                         EXPECT_EQ(d.entries(), (std::vector<std::string>{"DEMO.VSD", "DEMO.VSL"}));
                     }},
         HostileCase{"LibraryInMissingDirectory",
-                    [](const Directory &d) { d.write("DEMO.VSD", demo_source); },
+                    [](const Scratch &d) { d.write("DEMO.VSD", demo_source); },
                     shell("exec \"$VSDC\" DEMO '/OUTPUT=NOSUCH\\X' 2>/dev/null"), 1,
                     [] { return std::string("?File 'NOSUCH\\X.VSL' could not be created\n"); },
-                    [](const Directory &d, const RunResult &) {
+                    [](const Scratch &d, const RunResult &) {
                         EXPECT_EQ(d.entries(), (std::vector<std::string>{"DEMO.VSD"}));
                     }},
         // Every write fails: the end counts as a failed close.
         HostileCase{"LibraryAtDevFull",
-                    [](const Directory &d) { d.write("DEMO.VSD", demo_source); },
+                    [](const Scratch &d) { d.write("DEMO.VSD", demo_source); },
                     shell("exec \"$VSDC\" DEMO '/OUTPUT=\\dev\\full.' 2>/dev/null"), 255,
                     [] { return std::string(); }, nullptr, wine_devices},
         // Positions are counted in full: no wrap at 32,768 or 65,536.
@@ -286,42 +262,42 @@ INSTANTIATE_TEST_SUITE_P(
                     nullptr, wine_command_line},
         // Standard input closed at a prompt.
         HostileCase{"VsltryInputClosedAtPrompt",
-                    [](const Directory &d) { d.write("LIB.VSL", library_of(demo_source)); },
+                    [](const Scratch &d) { d.write("LIB.VSL", library_of(demo_source)); },
                     shell("exec \"$VSLTRY\" LIB.VSL demo <&-"), 1,
                     [] { return std::string("_Filename: ?VSK05: Input ended while prompting for 'Filename'\n"); },
                     nullptr, wine_closed_descriptors},
         HostileCase{"VsdcInputClosedAtPrompt", nullptr, shell("exec \"$VSDC\" <&- 2>/dev/null"), 1,
                     [] { return std::string("_Filename: ?VSK05: Input ended while prompting for 'Filename'\n"); },
-                    [](const Directory &d, const RunResult &) { EXPECT_TRUE(d.entries().empty()); },
+                    [](const Scratch &d, const RunResult &) { EXPECT_TRUE(d.entries().empty()); },
                     wine_closed_descriptors},
         // Closed standard descriptors: the library never takes their place;
         // a standard output closed at start is output lost.
         HostileCase{"VsdcInputAndOutputClosed",
-                    [](const Directory &d) { d.write("DEMO.VSD", demo_source + "hello\n"); },
+                    [](const Scratch &d) { d.write("DEMO.VSD", demo_source + "hello\n"); },
                     shell("exec \"$VSDC\" DEMO <&- >&-"), 1, nullptr,
-                    [](const Directory &d, const RunResult &r) {
+                    [](const Scratch &d, const RunResult &r) {
                         EXPECT_TRUE(d.read("DEMO.VSL") == library_of(demo_source + "hello\n"));
                         EXPECT_TRUE(r.err.size() >= output_lost.size() &&
                                     r.err.substr(r.err.size() - output_lost.size()) == output_lost)
                             << r.err;
                     }, wine_closed_descriptors},
         HostileCase{"VsdcAllStandardClosed",
-                    [](const Directory &d) { d.write("DEMO.VSD", demo_source + "hello\n"); },
+                    [](const Scratch &d) { d.write("DEMO.VSD", demo_source + "hello\n"); },
                     shell("exec \"$VSDC\" DEMO <&- >&- 2>&-"), 1, nullptr,
-                    [](const Directory &d, const RunResult &) {
+                    [](const Scratch &d, const RunResult &) {
                         EXPECT_TRUE(d.read("DEMO.VSL") == library_of(demo_source + "hello\n"));
                         EXPECT_EQ(d.entries(), (std::vector<std::string>{"DEMO.VSD", "DEMO.VSL"}));
                     }, wine_closed_descriptors},
         HostileCase{"VsdcListingToFullDevice",
-                    [](const Directory &d) { d.write("DEMO.VSD", demo_source); },
+                    [](const Scratch &d) { d.write("DEMO.VSD", demo_source); },
                     shell("exec \"$VSDC\" DEMO /VERBOSE >/dev/full"), 1, nullptr,
-                    [](const Directory &d, const RunResult &r) {
+                    [](const Scratch &d, const RunResult &r) {
                         EXPECT_TRUE(d.read("DEMO.VSL") == library_of(demo_source));
                         EXPECT_NE(r.err.find(output_lost), std::string::npos) << r.err;
                     }, wine_devices},
         // A run killed midway (its file-size limit) leaves the earlier library.
         HostileCase{"KilledRunKeepsEarlierLibrary",
-                    [](const Directory &d) {
+                    [](const Scratch &d) {
                         d.write("DEMO.VSL", library_of(demo_source));
                         std::string source = ":A\n";
                         for (int i = 1; i <= 100; ++i)
@@ -330,19 +306,19 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     shell("ulimit -f 4 && exec \"$VSDC\" DEMO 2>/dev/null"), 128 + SIGXFSZ,
                     [] { return std::string(); },
-                    [](const Directory &d, const RunResult &) {
+                    [](const Scratch &d, const RunResult &) {
                         EXPECT_TRUE(d.read("DEMO.VSL") == library_of(demo_source));
                     }, wine_signals},
         // What vsldump cannot write as source it warns about, exit 2;
         // lost output wins with 1.
         HostileCase{"VsldumpOddRecordWarns",
-                    [](const Directory &d) { d.write("ODD.VSL", odd_library()); },
+                    [](const Scratch &d) { d.write("ODD.VSL", odd_library()); },
                     shell("exec \"$VSLDUMP\" ODD.VSL"), 2, nullptr,
-                    [](const Directory &, const RunResult &r) {
+                    [](const Scratch &, const RunResult &r) {
                         EXPECT_EQ(r.out.rfind("! warning:", 0), 0u) << r.out;
                     }},
         HostileCase{"VsldumpOddRecordOutputLost",
-                    [](const Directory &d) { d.write("ODD.VSL", odd_library()); },
+                    [](const Scratch &d) { d.write("ODD.VSL", odd_library()); },
                     shell("exec \"$VSLDUMP\" ODD.VSL >/dev/full"), 1, nullptr, nullptr, wine_devices}),
     [](const testing::TestParamInfo<HostileCase> &row) { return std::string(row.param.name); });
 
@@ -355,7 +331,7 @@ TEST(HostileTruncation, EveryCutOfALibrary)
     const size_t signature = library.find('\x1A') + 1, first_block = signature + 13 + 150;
     const std::string not_library = "?VSK02: File 'CUT.VSL' is not a library file\n";
     const std::string damaged = "?VSK04: Library file 'CUT.VSL' is damaged\n";
-    Directory directory;
+    Scratch directory;
     for (size_t length = 0; length < library.size(); ++length) {
         SCOPED_TRACE("cut at " + std::to_string(length));
         directory.write("CUT.VSL", library.substr(0, length));
@@ -389,7 +365,7 @@ TEST(HostileMemory, ToolsPrintTheMemoryMessage)
     SKIP_UNDER_ADDRESS_SANITIZER();
     const std::string memory = "?VSK06: Insufficient memory to process command line parameters\n";
     const std::string switch_memory = "?VSK13: Insufficient memory to process switch options\n";
-    Directory directory;
+    Scratch directory;
     // T and 69 more functions of 100 switches each: a library of 1 MB.
     std::string function;
     for (int i = 100; i < 200; ++i)     // S100 to S199: no name begins another

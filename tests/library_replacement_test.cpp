@@ -22,32 +22,15 @@
 
 #include "compile_core.h"
 #include "process.h"
+#include "scratch_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// A fresh directory that every user may pass through, removed at the end.
-struct Folder {
-    std::string dir = make_temp_dir();
-    Folder() { chmod(dir.c_str(), 0755); }
-    Folder(const Folder &) = delete;
-    Folder &operator=(const Folder &) = delete;
-    ~Folder()
-    {
-        std::error_code ignored;
-        fs::remove_all(dir, ignored);
-    }
-    std::string path(const std::string &name) const { return dir + "/" + name; }
-    // The entries of dir or of its subdirectory sub (not below), sorted.
-    std::vector<std::string> entries(const std::string &sub = ".") const
-    {
-        std::vector<std::string> names;
-        for (const auto &entry : fs::directory_iterator(path(sub)))
-            names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
+// A fresh directory that every user may pass through.
+struct Folder : Scratch {
+    Folder() : Scratch(0755) {}
     // Whether a temporary of the library named library lies in dir.
     bool has_temporary(const std::string &library) const
     {
@@ -58,17 +41,10 @@ struct Folder {
     }
 };
 
-// Run script with sh in dir, $VSDC naming vsdc, SIGPIPE at its default as a
-// shell user has it; the status, 128 + signal when killed.
+// Run script with sh in dir, $VSDC naming vsdc; the status as run_shell gives it.
 int shell(const std::string &dir, const std::string &script)
 {
-    std::string command = "cd '" + dir + "' || exit 99\nVSDC='" VSDC_PATH "'; export VSDC\n" + script;
-    auto previous = signal(SIGPIPE, SIG_DFL);
-    int status = std::system(command.c_str());
-    signal(SIGPIPE, previous);
-    if (WIFEXITED(status))
-        return WEXITSTATUS(status);
-    return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : -1;
+    return run_shell(dir, "VSDC='" VSDC_PATH "'; export VSDC\n" + script);
 }
 
 struct stat stat_of(const std::string &path)

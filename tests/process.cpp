@@ -220,3 +220,14 @@ bool file_exists(const std::string &path)
     struct stat st;
     return stat(path.c_str(), &st) == 0;
 }
+
+int run_shell(const std::string &dir, const std::string &script)
+{
+    std::string command = "cd '" + dir + "' || exit 99\n" + script;
+    auto previous = signal(SIGPIPE, SIG_DFL);
+    int status = std::system(command.c_str());
+    signal(SIGPIPE, previous);
+    if (WIFEXITED(status))
+        return WEXITSTATUS(status);
+    return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : -1;
+}

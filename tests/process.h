@@ -85,4 +85,8 @@ std::string read_file(const std::string &path);
 void write_file(const std::string &path, const std::string &bytes);
 bool file_exists(const std::string &path);
 
+// Run script with sh in dir, SIGPIPE at its default as a shell user has it;
+// the exit status, 128 + signal when killed, 99 when dir cannot be entered.
+int run_shell(const std::string &dir, const std::string &script);
+
 #endif
