@@ -1,6 +1,7 @@
 // library_bytes.h - library files as the tests write and expect them: fixed
 // text fields, 150-byte records, function blocks and whole files built the
-// way the file layout reads, and a source compiled by vsdc and read back.
+// way the file layout reads, the hand-made files several suites load, and a
+// source compiled by vsdc and read back.
 #ifndef VOSKAR_TESTS_LIBRARY_BYTES_H
 #define VOSKAR_TESTS_LIBRARY_BYTES_H
 
@@ -144,6 +145,18 @@ inline std::vector<HandMadeLibrary> tails_after_good()
         {"second signature", signature()},
     };
 }
+
+// A source whose function TRY has a record for every way a status comes about.
+inline const char status_source[] = ":TRY\n"
+                                    "$P1\n"
+                                    "$P2;DEFAULT=\"two\"\n"
+                                    "$P3;REQUIRED;PROMPT=\"Third\"\n"
+                                    "/FLAG;NEGATABLE\n"
+                                    "/LIGHT;NEGATABLE;DEFAULT\n"
+                                    "/MODE;VALUE\n"
+                                    "/SIZE;NEGATABLE;VALUE;REQUIRED\n"
+                                    "/TYPE;VALUE;DEFAULT=\"txt\"\n"
+                                    "/WIDTH;VALUE;REQUIRED;DEFAULT\n";
 
 // The outcome of compiling NAME.VSD with vsdc NAME and more arguments.
 struct Compiled {

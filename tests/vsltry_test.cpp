@@ -51,19 +51,7 @@ RunResult vsltry(const std::string &dir, std::vector<std::string> args,
     return run_program(VSLTRY_PATH, args, input, dir);
 }
 
-// One function with a record for every way a status comes about.
-const char STATUS_SOURCE[] = ":TRY\n"
-                             "$P1\n"
-                             "$P2;DEFAULT=\"two\"\n"
-                             "$P3;REQUIRED;PROMPT=\"Third\"\n"
-                             "/FLAG;NEGATABLE\n"
-                             "/LIGHT;NEGATABLE;DEFAULT\n"
-                             "/MODE;VALUE\n"
-                             "/SIZE;NEGATABLE;VALUE;REQUIRED\n"
-                             "/TYPE;VALUE;DEFAULT=\"txt\"\n"
-                             "/WIDTH;VALUE;REQUIRED;DEFAULT\n";
-
-// The output for STATUS_SOURCE, the lines of some records replaced.
+// The output for status_source, the lines of some records replaced.
 std::string status_lines(const std::map<std::string, std::string> &changed)
 {
     static const std::vector<std::pair<std::string, std::string>> initial = {
@@ -95,7 +83,7 @@ class VsltryStatus : public testing::TestWithParam<StatusCase> {};
 
 TEST_P(VsltryStatus, EveryStatusAndValue)
 {
-    static const std::string dir = compiled(STATUS_SOURCE);
+    static const std::string dir = compiled(status_source);
     const StatusCase &c = GetParam();
     std::vector<std::string> args = {"LIB.VSL", "TRY"};
     args.insert(args.end(), c.args.begin(), c.args.end());
@@ -150,7 +138,7 @@ class VsltryMessage : public testing::TestWithParam<MessageCase> {};
 
 TEST_P(VsltryMessage, EndsTheRun)
 {
-    static const std::string dir = compiled(STATUS_SOURCE);
+    static const std::string dir = compiled(status_source);
     const MessageCase &c = GetParam();
     std::vector<std::string> args = {"LIB.VSL", "TRY"};
     args.insert(args.end(), c.args.begin(), c.args.end());

@@ -90,18 +90,6 @@ struct LibraryFile {
     bool compiled;
 };
 
-// One function with a record for every way a status comes about.
-const char kStatusSource[] = ":TRY\n"
-                             "$P1\n"
-                             "$P2;DEFAULT=\"two\"\n"
-                             "$P3;REQUIRED;PROMPT=\"Third\"\n"
-                             "/FLAG;NEGATABLE\n"
-                             "/LIGHT;NEGATABLE;DEFAULT\n"
-                             "/MODE;VALUE\n"
-                             "/SIZE;NEGATABLE;VALUE;REQUIRED\n"
-                             "/TYPE;VALUE;DEFAULT=\"txt\"\n"
-                             "/WIDTH;VALUE;REQUIRED;DEFAULT\n";
-
 const char kAskSource[] = ":ASK\n"
                           "$P1;REQUIRED\n"
                           "$P2;REQUIRED;PROMPT=\"Your name\"\n"
@@ -184,7 +172,7 @@ std::string bytes_library(const std::string &what)
 const std::vector<LibraryFile> &library_files()
 {
     static const std::vector<LibraryFile> files = [] {
-        std::vector<LibraryFile> made = {{"STATUS", kStatusSource, true},
+        std::vector<LibraryFile> made = {{"STATUS", status_source, true},
                                          {"ASK", kAskSource, true},
                                          {"NAMES", kNamesSource, true},
                                          {"BIG", big_source(), true},
