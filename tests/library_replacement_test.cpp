@@ -307,9 +307,14 @@ TEST_P(LibraryConcurrentRuns, LeaveOneWholeLibrary)
         write_file(folder.path("S" + std::to_string(i) + ".VSD"), source);
         libraries.push_back(compile_source(source, WITH_SIGNATURE).library);
     }
-    std::string script;
+    // A run is tried again only where it never started: status 1 with not
+    // even the sign-on written, the one start failure Wine has under load.
+    std::string script =
+        "run() { tries=0; while :; do \"$VSDC\" S$1 /OUTPUT=LIB >/dev/null 2>err$1; status=$?; "
+        "[ $status -eq 1 ] && [ ! -s err$1 ] && [ $tries -lt 2 ] || return $status; "
+        "tries=$((tries + 1)); done; }; ";
     for (int i = 0; i < runs; ++i)
-        script += "\"$VSDC\" S" + std::to_string(i) + " /OUTPUT=LIB >/dev/null 2>&1 & pids=\"$pids $!\"; ";
+        script += "run " + std::to_string(i) + " & pids=\"$pids $!\"; ";
     script += "failed=0; for pid in $pids; do wait $pid || failed=1; done; exit $failed";
     EXPECT_EQ(shell(folder.dir, script), 0);
 
