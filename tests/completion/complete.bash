@@ -53,8 +53,8 @@ export COMP_LINE COMP_POINT
 nospace=
 compopt() { [[ $* == *"-o nospace"* ]] && nospace=1; return 0; }
 
-spec=$(complete -p -- "${COMP_WORDS[0]}") || { echo "no completion for ${COMP_WORDS[0]}"; exit 1; }
-function=${spec#*-F }
+registered=$(complete -p -- "${COMP_WORDS[0]}") || { echo "no completion for ${COMP_WORDS[0]}"; exit 1; }
+function=${registered#*-F }
 function=${function%% *}
 COMPREPLY=()
 "$function" "${COMP_WORDS[0]}" "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD-1]}"
