@@ -43,10 +43,14 @@ struct FunctionBlock {
     bool switches_seen = false;                 // no more parameter lines
 };
 
-// Where the library's bytes go: a file, an in-memory buffer, or nowhere
-// (both null: /NOOUTPUT). Write failures of the file show in its ferror.
+struct BackgroundWriter;
+
+// Where the library's bytes go: a file (through the writer's thread where
+// one runs), an in-memory buffer, or nowhere (file and bytes null:
+// /NOOUTPUT). Write failures of the file show in its ferror.
 struct LibraryOutput {
     FILE *file = nullptr;
+    BackgroundWriter *writer = nullptr;
     std::string *bytes = nullptr;
 };
 

@@ -5,6 +5,7 @@
 #include <new>
 #include <string>
 
+#include "background_writer.h"
 #include "compiler.h"
 #include "diagnostics.h"
 #include "library_file_ops.h"
@@ -87,6 +88,9 @@ static FILE *open_source(CompileRun &run, const std::string &name)
     return source;
 }
 
+// The thread that writes the library, where the host gives one.
+static BackgroundWriter library_writer;
+
 // The library, created with its signature written; false after the fatal
 // message. The name is refused when it denotes the source itself.
 static bool open_library(CompileRun &run, LibraryFile &library, FILE *source,
@@ -105,6 +109,8 @@ static bool open_library(CompileRun &run, LibraryFile &library, FILE *source,
         return false;
     }
     run.library.file = library.file;
+    if (start_background_writer(library_writer, library.file))
+        run.library.writer = &library_writer;
     write_library_signature(run.library);
     return true;
 }
@@ -125,6 +131,15 @@ static bool compile_file(CompileRun &run, FILE *source, const std::string &name)
     }
     finish_compilation(run);
     return true;
+}
+
+// The library's last bytes written, then the file closed (and, written
+// under a temporary name, given the library's); false when it lost bytes.
+static bool end_library(CompileRun &run, LibraryFile &library)
+{
+    finish_background_writer(library_writer);
+    run.library.writer = nullptr;
+    return close_library(library);
 }
 
 // The exit status of a completed run: 0, or -1 when the library lost bytes
@@ -160,7 +175,7 @@ static int run_compiler(CompileRun &run, LibraryFile &library, FILE *&source, bo
     bool completed = compile_file(run, source, source_text);
     std::fclose(source);
     source = nullptr;
-    bool library_kept = library.file == nullptr || close_library(library);
+    bool library_kept = library.file == nullptr || end_library(run, library);
     if (!completed)
         vsk_fatal_exit();
     return completed_status(library_kept, output_open);
@@ -181,7 +196,7 @@ int main(int argc, char **argv)
         if (source != nullptr)
             std::fclose(source);
         if (library.file != nullptr)
-            close_library(library);
+            end_library(run, library);
         vsk_fatal_exit();
     }
 }

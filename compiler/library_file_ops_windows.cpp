@@ -193,6 +193,10 @@ std::FILE *stream_over(int descriptor)
     return _fdopen(descriptor, "wb");
 }
 
+void begin_storing(std::FILE *, unsigned long long, size_t)
+{
+}
+
 void close_descriptor(int descriptor)
 {
     _close(descriptor);

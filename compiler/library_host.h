@@ -49,6 +49,11 @@ bool truncate_file(int descriptor);
 // open) when none can be made.
 std::FILE *stream_over(int descriptor);
 
+// Ask the host to begin storing size bytes of the file open on stream, from
+// offset on, without waiting; nothing where the host has no such request or
+// the file is no disk file.
+void begin_storing(std::FILE *stream, unsigned long long offset, size_t size);
+
 // Close a descriptor that no stream owns.
 void close_descriptor(int descriptor);
 

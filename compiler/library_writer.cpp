@@ -5,13 +5,16 @@
 #include <cstdio>
 #include <cstring>
 
+#include "background_writer.h"
 #include "compiler.h"
 #include "diagnostics.h"
 
 // Append bytes to the library: its file, its buffer, or nowhere.
 static void put_bytes(LibraryOutput &library, const unsigned char *bytes, size_t size)
 {
-    if (library.file != nullptr)
+    if (library.writer != nullptr)
+        write_in_background(*library.writer, bytes, size);
+    else if (library.file != nullptr)
         std::fwrite(bytes, 1, size, library.file);
     if (library.bytes != nullptr)
         library.bytes->append(reinterpret_cast<const char *>(bytes), size);

@@ -1,0 +1,47 @@
+// background_writer.h - the library's bytes written by a thread of their
+// own, a large piece at a time, so that the system's work of storing
+// them overlaps the compilation instead of following it.
+#ifndef VOSKAR_COMPILER_BACKGROUND_WRITER_H
+#define VOSKAR_COMPILER_BACKGROUND_WRITER_H
+
+#include <condition_variable>
+#include <cstddef>
+#include <cstdio>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+// Two pieces: the compilation fills one while the thread writes the other
+// to the file. The file is the thread's from start to finish.
+struct BackgroundWriter {
+    std::FILE *file = nullptr;
+    std::vector<unsigned char> pieces[2];
+    int filling = 0;                // the piece the compilation fills
+    size_t filled = 0;              // its bytes so far
+    size_t handed = 0;              // bytes of the other piece the thread is to write; 0: idle
+    unsigned long long stored = 0;  // bytes the thread has written before it
+    bool ending = false;            // nothing more will be handed
+    std::mutex lock;                // guards handed and ending
+    std::condition_variable changed;
+    std::thread thread;
+};
+
+// The size of a piece: what one write of the file takes. Large enough that
+// handing one over costs nothing beside its compilation (64 KiB pieces
+// spent a tenth of vsdc's time waking the thread), small beside the run.
+inline constexpr size_t BACKGROUND_PIECE = 1 << 18;
+
+// Start the thread over file, which stays the caller's. False, with nothing
+// started, when the host has no memory or no thread for it: the caller then
+// writes the file itself.
+bool start_background_writer(BackgroundWriter &writer, std::FILE *file);
+
+// Append size bytes to what the thread writes, in order.
+void write_in_background(BackgroundWriter &writer, const unsigned char *bytes, size_t size);
+
+// Hand over the last bytes and wait until the thread has written them and
+// ended; a failed write shows in the file's ferror, as if the caller had
+// written it. Nothing is done for a writer that never started.
+void finish_background_writer(BackgroundWriter &writer);
+
+#endif
