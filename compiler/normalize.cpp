@@ -4,26 +4,29 @@
 #include <array>
 #include <cstring>
 
-// What a character outside quotes does: it is dropped (a blank), kept
-// (raised where it is a letter a-z), separates fields (";", kept too), or
-// ends the run of ordinary characters (NUL, "!" and the double quote). The
-// first two are how far the output moves on.
-enum OutsideRole : unsigned char { DROPPED = 0, KEPT = 1, SEMICOLON, ENDS_RUN };
-static constexpr std::array<OutsideRole, 256> outside_role = [] {
-    std::array<OutsideRole, 256> table{};
-    table.fill(KEPT);
+// What each character does, one table per question, so that the loops
+// below ask each with one load: whether the output moves on past it
+// outside quotes (blanks are overwritten by what follows), whether it is a
+// ";", whether it ends the run of ordinary characters (outside quotes NUL,
+// "!" and the double quote; between them NUL and the double quote), and
+// what it is raised to outside quotes.
+struct CharacterTables {
+    std::array<unsigned char, 256> kept_outside, semicolon, ends_outside, ends_inside;
+    std::array<char, 256> raised;
+};
+static constexpr CharacterTables characters = [] {
+    CharacterTables tables{};
+    tables.kept_outside.fill(1);
     for (char blank : {'\n', '\r', ' ', '\t'})
-        table[static_cast<unsigned char>(blank)] = DROPPED;
+        tables.kept_outside[static_cast<unsigned char>(blank)] = 0;
     for (char end : {'\0', '!', '"'})
-        table[static_cast<unsigned char>(end)] = ENDS_RUN;
-    table[static_cast<unsigned char>(';')] = SEMICOLON;
-    return table;
-}();
-static constexpr std::array<char, 256> raised = [] {
-    std::array<char, 256> table{};
-    for (size_t c = 0; c < table.size(); ++c)
-        table[c] = fold_letter(static_cast<char>(c));
-    return table;
+        tables.ends_outside[static_cast<unsigned char>(end)] = 1;
+    for (char end : {'\0', '"'})
+        tables.ends_inside[static_cast<unsigned char>(end)] = 1;
+    tables.semicolon[static_cast<unsigned char>(';')] = 1;
+    for (size_t c = 0; c < tables.raised.size(); ++c)
+        tables.raised[c] = fold_letter(static_cast<char>(c));
+    return tables;
 }();
 
 void normalize_line(char *line)
@@ -32,54 +35,59 @@ void normalize_line(char *line)
 }
 
 // Drop blanks and a "!" comment outside quotes, raise a-z outside quotes;
-// text between double quotes passes untouched. Outside quotes every
-// character is written and the output moves on only for those kept, so
-// blanks and letters take no branch of their own. Every ";" kept, quoted or
-// not, is told to semicolon with its place in the output.
-template <typename Semicolon>
-static size_t normalize_core(char *out, const char *in, Semicolon semicolon)
+// text between double quotes passes untouched. Every character is written
+// and the output moves on only past those kept, and the place of every ";"
+// kept, quoted or not, is written to semicolons (when record is set) with
+// the count moved on only past a ";": blanks, letters and ";" take no
+// branch of their own, and a run ends only at a quote, a comment or the
+// end. semicolons has room for one place more than the line has
+// characters.
+template <bool record>
+static size_t normalize_core(char *out, const char *in, unsigned char *semicolons, size_t &count)
 {
-    char *start = out;
+    const CharacterTables &t = characters;
+    size_t at = 0, found = 0;
     for (;;) {
-        OutsideRole role;
-        while ((role = outside_role[static_cast<unsigned char>(*in)]) <= KEPT) {
-            *out = raised[static_cast<unsigned char>(*in)];
-            out += role;
+        unsigned char c;
+        while (!t.ends_outside[c = static_cast<unsigned char>(*in)]) {
+            out[at] = t.raised[c];
+            if constexpr (record) {
+                semicolons[found] = static_cast<unsigned char>(at);
+                found += t.semicolon[c];
+            }
+            at += t.kept_outside[c];
             ++in;
         }
-        if (role == SEMICOLON) {
-            semicolon(static_cast<size_t>(out - start));
-            *out++ = *in++;
-            continue;
-        }
-        if (*in != '"')
+        if (c != '"')
             break;                              // the end, or a comment
-        *out++ = *in++;                         // a quoted stretch, as written,
-        while (*in != '\0' && *in != '"') {    // to its closing quote or the end
-            if (*in == ';')
-                semicolon(static_cast<size_t>(out - start));
-            *out++ = *in++;
+        out[at++] = *in++;                      // a quoted stretch, as written,
+        while (!t.ends_inside[c = static_cast<unsigned char>(*in)]) {
+            out[at] = static_cast<char>(c);     // to its closing quote or the end
+            if constexpr (record) {
+                semicolons[found] = static_cast<unsigned char>(at);
+                found += t.semicolon[c];
+            }
+            ++at;
+            ++in;
         }
-        if (*in == '\0')
+        if (c == '\0')
             break;
-        *out++ = *in++;
+        out[at++] = *in++;
     }
-    *out = '\0';
-    return static_cast<size_t>(out - start);
+    out[at] = '\0';
+    count = found;
+    return at;
 }
 
 size_t normalize_into(char *out, const char *in)
 {
-    return normalize_core(out, in, [](size_t) {});
+    size_t none;
+    return normalize_core<false>(out, in, nullptr, none);
 }
 
 void normalize_read(NormalizedLine &line, const char *read)
 {
-    size_t count = 0;
-    line.length = normalize_core(line.text, read, [&line, &count](size_t place) {
-        line.semicolons[count++] = static_cast<unsigned char>(place);
-    });
-    line.semicolon_count = count;
+    line.length = normalize_core<true>(line.text, read, line.semicolons, line.semicolon_count);
 }
 
 std::vector<std::string_view> split_fields(std::string_view text)
