@@ -38,6 +38,7 @@ struct FunctionBlock {
     long open_count = 0;                        // 0 while no function is open
     char name[VSL_NAME_SIZE] = {};              // open function, or last one opened
     LibraryRecord records[VSL_MAX_RECORDS];     // slots 0 to record_count - 1 in use
+    char first_letters[VSL_MAX_RECORDS];        // their names' first characters, side by side
     int record_count = 0;                       // records since the last header
     long error_count = 0;                       // counted errors since the last header
     bool switches_seen = false;                 // no more parameter lines
@@ -184,9 +185,10 @@ void finish_compilation(CompileRun &run);
 LineResult compile_header_line(CompileRun &run, std::string_view text);
 LineResult compile_parameter_line(CompileRun &run, LineFields &fields);
 LineResult compile_switch_line(CompileRun &run, LineFields &fields);
-// A new zeroed record in the next slot; null after the fatal message that
-// a 101st record draws.
-LibraryRecord *add_record(CompileRun &run);
+// A new record in the next slot, named name (its first characters, as many
+// as the name field holds) with no prompt and no default; null after the
+// fatal message that a 101st record draws.
+LibraryRecord *add_record(CompileRun &run, std::string_view name);
 // The counted message for a failed PROMPT (prompt) or DEFAULT keyword string.
 LineResult report_keyword(CompileRun &run, KeywordResult result, bool prompt);
 // A line or field of no known kind: counted; the line goes on.

@@ -1,11 +1,12 @@
 // function_block.cpp - function headers and parameter lines.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
 #include "compiler.h"
 #include "diagnostics.h"
 
-LibraryRecord *add_record(CompileRun &run)
+LibraryRecord *add_record(CompileRun &run, std::string_view name)
 {
     FunctionBlock &block = run.block;
     if (block.record_count >= VSL_MAX_RECORDS) {
@@ -13,8 +14,10 @@ LibraryRecord *add_record(CompileRun &run)
         return nullptr;
     }
     static const LibraryRecord blank = {0, {}, {'~'}, {'~'}};  // no prompt, no default
+    block.first_letters[block.record_count] = name[0];
     LibraryRecord *record = &block.records[block.record_count++];
     *record = blank;
+    std::memcpy(record->name, name.data(), std::min(name.size(), sizeof record->name));
     return record;
 }
 
@@ -128,10 +131,9 @@ LineResult compile_parameter_line(CompileRun &run, LineFields &rest)
         return report(run, DIAG_FATAL, MSG_PARAM_OUTSIDE, run.line);
     if (block.switches_seen)
         return report(run, DIAG_FATAL, MSG_PARAM_AFTER_SWITCH, run.line);
-    LibraryRecord *record = add_record(run);
+    LibraryRecord *record = add_record(run, name);
     if (record == nullptr)
         return LN_FATAL;
-    std::memcpy(record->name, name.data(), name.size());
     for (std::string_view field; next_field(rest, field);)
         if (apply_parameter_keyword(run, *record, field) != LN_GO_ON)
             break;

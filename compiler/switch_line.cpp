@@ -61,6 +61,25 @@ static LineResult apply_switch_keyword(CompileRun &run, LibraryRecord &record,
     return LN_GO_ON;
 }
 
+// The first record of the block whose name begins with the stored
+// characters of name (at most a name field's), or null: the records whose
+// first character is name's are found in the block's first letters.
+static const LibraryRecord *first_prefixed(const FunctionBlock &block, std::string_view name,
+                                           size_t stored)
+{
+    const char *letters = block.first_letters;
+    const char *end = letters + block.record_count;
+    for (const char *at = letters;
+         (at = static_cast<const char *>(std::memchr(at, name[0], static_cast<size_t>(end - at)))) !=
+         nullptr;
+         ++at) {
+        const LibraryRecord &record = block.records[at - letters];
+        if (std::memcmp(record.name, name.data(), stored) == 0)
+            return &record;
+    }
+    return nullptr;
+}
+
 // "/" line: a name of 1 to SWITCH_NAME_LIMIT characters (stored in the record's
 // name field, without a NUL when it fills it), inside a function, prefixing
 // no earlier name; then the keywords left to right.
@@ -74,16 +93,13 @@ LineResult compile_switch_line(CompileRun &run, LineFields &rest)
     if (block.open_count == 0)
         return report(run, DIAG_FATAL, MSG_SWITCH_OUTSIDE, run.line);
     size_t stored = std::min(name.size(), sizeof(LibraryRecord::name));
-    for (int i = 0; i < block.record_count; ++i)
-        if (block.records[i].name[0] == name[0] &&
-            std::memcmp(block.records[i].name, name.data(), stored) == 0)
-            return report(run, DIAG_FATAL, MSG_CONFLICT, block.records[i].name, run.line);
+    if (const LibraryRecord *earlier = first_prefixed(block, name, stored))
+        return report(run, DIAG_FATAL, MSG_CONFLICT, earlier->name, run.line);
     block.switches_seen = true;
-    LibraryRecord *record = add_record(run);
+    LibraryRecord *record = add_record(run, name);
     if (record == nullptr)
         return LN_FATAL;
     record->flags = PF_SWITCH;
-    std::memcpy(record->name, name.data(), stored);
     for (std::string_view field; next_field(rest, field);) {
         LineResult result = apply_switch_keyword(run, *record, field);
         if (result != LN_GO_ON)
