@@ -9,37 +9,36 @@
 
 #include "library_host.h"
 
-// The thread: write each piece handed over, until the end is told. A piece
-// written is at once sent on to be stored: the system then never holds the
-// whole library unstored, and a replacement's renaming, where the file
-// system stores a file before it takes an older one's name, finds little
-// left to do at the end of the run.
+// The thread: first let the host forget the earlier library's cached
+// pages (the file stays whole until the new one takes its name), so that
+// the renaming at the end, which frees them, has little left to free and
+// the run need not wait for it; then write each piece handed over, in
+// turn, until the end is told. A piece written is at once sent on to be stored: the system then never
+// holds the whole library unstored, and a replacement's renaming, where the
+// file system stores a file before it takes an older one's name, finds
+// little left to do at the end of the run.
 static void write_pieces(BackgroundWriter &writer)
 {
-    std::unique_lock<std::mutex> held(writer.lock);
-    for (;;) {
-        writer.changed.wait(held, [&writer] { return writer.handed != 0 || writer.ending; });
-        if (writer.handed == 0)
-            return;
-        const unsigned char *piece = writer.pieces[1 - writer.filling].data();
-        size_t size = writer.handed;
-        held.unlock();
-        std::fwrite(piece, 1, size, writer.file);
-        begin_storing(writer.file, writer.stored, size);
-        writer.stored += size;
-        held.lock();
-        writer.handed = 0;
-        held.unlock();
-        writer.changed.notify_one();
-        held.lock();
+    if (!writer.replaced.empty())
+        forget_cached_pages(writer.replaced);
+    unsigned long long stored = 0;
+    for (int piece = 0; wait_until_full(writer.slots, piece); piece = 1 - piece) {
+        size_t size = writer.sizes[piece];
+        std::fwrite(writer.pieces[piece].data(), 1, size, writer.file);
+        begin_storing(writer.file, stored, size);
+        stored += size;
+        mark_empty(writer.slots, piece);
     }
 }
 
-bool start_background_writer(BackgroundWriter &writer, std::FILE *file)
+bool start_background_writer(BackgroundWriter &writer, std::FILE *file,
+                             const std::string &replaced)
 {
     try {
+        writer.replaced = replaced;
         for (std::vector<unsigned char> &piece : writer.pieces)
             piece.resize(BACKGROUND_PIECE);
+        std::setvbuf(file, nullptr, _IONBF, 0);     // each piece one write of its own
         writer.file = file;
         writer.thread = std::thread(write_pieces, std::ref(writer));
         return true;
@@ -52,17 +51,15 @@ bool start_background_writer(BackgroundWriter &writer, std::FILE *file)
     return false;
 }
 
-// Give the thread the filled piece, once it is done with the other one,
-// and go on filling that one.
+// Give the thread the filled piece and go on with the other one, once the
+// thread is done with it.
 static void hand_over(BackgroundWriter &writer)
 {
-    std::unique_lock<std::mutex> held(writer.lock);
-    writer.changed.wait(held, [&writer] { return writer.handed == 0; });
-    writer.handed = writer.filled;
+    writer.sizes[writer.filling] = writer.filled;
+    mark_full(writer.slots, writer.filling);
     writer.filling = 1 - writer.filling;
     writer.filled = 0;
-    held.unlock();
-    writer.changed.notify_one();
+    wait_until_empty(writer.slots, writer.filling);
 }
 
 void write_in_background(BackgroundWriter &writer, const unsigned char *bytes, size_t size)
@@ -85,10 +82,6 @@ void finish_background_writer(BackgroundWriter &writer)
         return;
     if (writer.filled > 0)
         hand_over(writer);
-    {
-        std::lock_guard<std::mutex> held(writer.lock);
-        writer.ending = true;
-        writer.changed.notify_all();
-    }
+    end_slots(writer.slots);
     writer.thread.join();
 }

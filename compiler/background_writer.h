@@ -1,28 +1,27 @@
 // background_writer.h - the library's bytes written by a thread of their
-// own, a large piece at a time, so that the system's work of storing
-// them overlaps the compilation instead of following it.
+// own, a large piece at a time, so that the system's work of storing them
+// overlaps the compilation instead of following it.
 #ifndef VOSKAR_COMPILER_BACKGROUND_WRITER_H
 #define VOSKAR_COMPILER_BACKGROUND_WRITER_H
 
-#include <condition_variable>
 #include <cstddef>
 #include <cstdio>
-#include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
+
+#include "two_slots.h"
 
 // Two pieces: the compilation fills one while the thread writes the other
 // to the file. The file is the thread's from start to finish.
 struct BackgroundWriter {
     std::FILE *file = nullptr;
+    std::string replaced;           // the earlier library this one replaces, or empty
     std::vector<unsigned char> pieces[2];
+    size_t sizes[2] = {0, 0};       // the bytes of each piece handed over
     int filling = 0;                // the piece the compilation fills
     size_t filled = 0;              // its bytes so far
-    size_t handed = 0;              // bytes of the other piece the thread is to write; 0: idle
-    unsigned long long stored = 0;  // bytes the thread has written before it
-    bool ending = false;            // nothing more will be handed
-    std::mutex lock;                // guards handed and ending
-    std::condition_variable changed;
+    TwoSlots slots;
     std::thread thread;
 };
 
@@ -31,10 +30,13 @@ struct BackgroundWriter {
 // spent a tenth of vsdc's time waking the thread), small beside the run.
 inline constexpr size_t BACKGROUND_PIECE = 1 << 18;
 
-// Start the thread over file, which stays the caller's. False, with nothing
-// started, when the host has no memory or no thread for it: the caller then
-// writes the file itself.
-bool start_background_writer(BackgroundWriter &writer, std::FILE *file);
+// Start the thread over file, which stays the caller's and on which nothing
+// was written yet; replaced names the earlier library that file is to
+// replace at the end of the run (empty for none). False, with nothing
+// started, when the host has no memory or no thread for it: the caller
+// then writes the file itself.
+bool start_background_writer(BackgroundWriter &writer, std::FILE *file,
+                             const std::string &replaced);
 
 // Append size bytes to what the thread writes, in order.
 void write_in_background(BackgroundWriter &writer, const unsigned char *bytes, size_t size);

@@ -109,7 +109,8 @@ static bool open_library(CompileRun &run, LibraryFile &library, FILE *source,
         return false;
     }
     run.library.file = library.file;
-    if (start_background_writer(library_writer, library.file))
+    std::string replaced = library.temporary.empty() ? std::string() : library.target;
+    if (start_background_writer(library_writer, library.file, replaced))
         run.library.writer = &library_writer;
     write_library_signature(run.library);
     return true;

@@ -233,6 +233,21 @@ void begin_storing(std::FILE *stream, unsigned long long offset, size_t size)
 #endif
 }
 
+void forget_cached_pages(const std::string &path)
+{
+#if defined(POSIX_FADV_DONTNEED)
+    int descriptor = open(path.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0)
+        return;
+    struct stat info;
+    if (fstat(descriptor, &info) == 0 && S_ISREG(info.st_mode))
+        posix_fadvise(descriptor, 0, 0, POSIX_FADV_DONTNEED);
+    close(descriptor);
+#else
+    (void)path;
+#endif
+}
+
 void close_descriptor(int descriptor)
 {
     close(descriptor);

@@ -197,6 +197,10 @@ void begin_storing(std::FILE *, unsigned long long, size_t)
 {
 }
 
+void forget_cached_pages(const std::string &)
+{
+}
+
 void close_descriptor(int descriptor)
 {
     _close(descriptor);

@@ -54,6 +54,11 @@ std::FILE *stream_over(int descriptor);
 // the file is no disk file.
 void begin_storing(std::FILE *stream, unsigned long long offset, size_t size);
 
+// Let the host forget its cached pages of the regular file at path, which
+// stays as it is; nothing where the host keeps no such cache one can ask
+// it to forget, or path names no regular file.
+void forget_cached_pages(const std::string &path);
+
 // Close a descriptor that no stream owns.
 void close_descriptor(int descriptor);
 

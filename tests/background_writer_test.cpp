@@ -35,7 +35,7 @@ TEST_P(BackgroundWriterBytes, ReachTheFileInOrder)
     std::FILE *file = std::fopen(path.c_str(), "wb");
     ASSERT_NE(file, nullptr);
     BackgroundWriter writer;
-    ASSERT_TRUE(start_background_writer(writer, file));
+    ASSERT_TRUE(start_background_writer(writer, file, ""));
     std::string expected;
     unsigned seed = 0;
     for (size_t size : GetParam().sizes) {
@@ -73,7 +73,7 @@ TEST(BackgroundWriterFailure, ShowsInTheFilesError)
     if (file == nullptr)
         GTEST_SKIP() << "this host has no /dev/full";
     BackgroundWriter writer;
-    ASSERT_TRUE(start_background_writer(writer, file));
+    ASSERT_TRUE(start_background_writer(writer, file, ""));
     std::string bytes = numbered_bytes(2 * PIECE + 10, 7);
     write_in_background(writer, reinterpret_cast<const unsigned char *>(bytes.data()), bytes.size());
     finish_background_writer(writer);

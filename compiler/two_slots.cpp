@@ -1,0 +1,45 @@
+// two_slots.cpp - the two slots' waits and marks, under one lock; the other
+// side is woken after the lock is let go, so that it does not wake only to
+// wait for the lock.
+#include "two_slots.h"
+
+bool wait_until_empty(TwoSlots &slots, int slot)
+{
+    std::unique_lock<std::mutex> held(slots.lock);
+    slots.changed.wait(held, [&] { return !slots.full[slot] || slots.ended; });
+    return !slots.ended;
+}
+
+void mark_full(TwoSlots &slots, int slot)
+{
+    {
+        std::lock_guard<std::mutex> held(slots.lock);
+        slots.full[slot] = true;
+    }
+    slots.changed.notify_all();
+}
+
+bool wait_until_full(TwoSlots &slots, int slot)
+{
+    std::unique_lock<std::mutex> held(slots.lock);
+    slots.changed.wait(held, [&] { return slots.full[slot] || slots.ended; });
+    return slots.full[slot];
+}
+
+void mark_empty(TwoSlots &slots, int slot)
+{
+    {
+        std::lock_guard<std::mutex> held(slots.lock);
+        slots.full[slot] = false;
+    }
+    slots.changed.notify_all();
+}
+
+void end_slots(TwoSlots &slots)
+{
+    {
+        std::lock_guard<std::mutex> held(slots.lock);
+        slots.ended = true;
+    }
+    slots.changed.notify_all();
+}
