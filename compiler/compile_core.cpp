@@ -41,6 +41,21 @@ void finish_compilation(CompileRun &run)
         write_open_function(run);
 }
 
+LineResult compile_text(CompileRun &run, std::string_view text, TextEnd end)
+{
+    auto reader = std::make_unique<LineReader>();
+    read_from_memory(*reader, text.data(), text.size());
+    size_t length;
+    for (char *read; (read = read_source_line(*reader, length)) != nullptr;) {
+        LineResult result = compile_source_line(run, read, length);
+        if (result == LN_FATAL)
+            return LN_FATAL;
+        if (end == UNTIL_MESSAGE && run.diagnostics.any)
+            return LN_REFUSED;
+    }
+    return LN_GO_ON;
+}
+
 CompileResult compile_source(std::string_view source, SignatureChoice signature)
 {
     CompileResult result;
@@ -49,12 +64,7 @@ CompileResult compile_source(std::string_view source, SignatureChoice signature)
     run->library.bytes = &result.library;
     if (signature == WITH_SIGNATURE)
         write_library_signature(run->library);
-    auto reader = std::make_unique<LineReader>();
-    read_from_memory(*reader, source.data(), source.size());
-    bool fatal = false;
-    size_t length;
-    for (char *read; !fatal && (read = read_source_line(*reader, length)) != nullptr;)
-        fatal = compile_source_line(*run, read, length) == LN_FATAL;
+    bool fatal = compile_text(*run, source, WHOLE_TEXT) == LN_FATAL;
     if (!fatal)
         finish_compilation(*run);
     result.fatal = fatal;

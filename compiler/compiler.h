@@ -177,6 +177,12 @@ void copy_until(char *destination, std::string_view source, char stop);
 // text ends at its first NUL, and a line feed at its end is removed (in
 // read, which is left so).
 LineResult compile_source_line(CompileRun &run, char *read, size_t length);
+// Every read of text in memory through compile_source_line, as a file of
+// these bytes would be read; LN_FATAL when a line ended the run. With
+// UNTIL_MESSAGE it stops after the first line that drew a message
+// (LN_REFUSED). The open function is left open.
+enum TextEnd { WHOLE_TEXT, UNTIL_MESSAGE };
+LineResult compile_text(CompileRun &run, std::string_view text, TextEnd end);
 // The end of the input: the open function's block is written.
 void finish_compilation(CompileRun &run);
 
@@ -200,6 +206,8 @@ void syntax_error(CompileRun &run, std::string_view text);
 // (VSL_BLOCK_HEAD + record_count * VSL_RECORD_SIZE bytes); returns their end.
 unsigned char *encode_function_block(unsigned char *out, const char *name_field,
                                      unsigned long record_count, const LibraryRecord *records);
+// Append bytes to the library: its file, its buffer, or nowhere.
+void put_library_bytes(LibraryOutput &library, const unsigned char *bytes, size_t size);
 void write_library_signature(LibraryOutput &library);
 void write_function_block(const char *name, int record_count, const LibraryRecord *records,
                           LibraryOutput &library, long error_count, FILE *listing);

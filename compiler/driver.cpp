@@ -9,7 +9,9 @@
 #include "compiler.h"
 #include "diagnostics.h"
 #include "library_file_ops.h"
+#include "library_host.h"
 #include "line_reader.h"
+#include "piece_compile.h"
 
 // vsdc [/OUTPUT=library | /NOOUTPUT] [/VERBOSE | /NOVERBOSE] source
 static ParamDef compiler_output = {PF_SWITCH | VALUE_REQUIRED | PF_NEGATABLE, "OUTPUT",
@@ -117,16 +119,32 @@ static bool open_library(CompileRun &run, LibraryFile &library, FILE *source,
 }
 
 // Every line of the source through the compiler; false when the run ended
-// with a fatal message, a read error's included.
+// with a fatal message, a read error's included. Without a listing, a
+// large source on a disk is compiled in pieces by several threads.
 static bool compile_file(CompileRun &run, FILE *source, const std::string &name)
 {
-    auto reader = std::make_unique<LineReader>();
-    read_from_file(*reader, source);
-    size_t length;
-    for (char *read; (read = read_source_line(*reader, length)) != nullptr;)
-        if (compile_source_line(run, read, length) == LN_FATAL)
-            return false;
-    if (reader->failed) {
+    LineResult result = LN_GO_ON;
+    bool failed = false;
+    SourceReadAt read_source = [source](unsigned long long offset, char *buffer, size_t size) {
+        return read_at(source, offset, buffer, size);
+    };
+    unsigned long long rest = 0;                // where the lines are compiled one by one
+    if (run.listing == nullptr && reads_at_offsets(source) &&
+        compile_in_pieces(run, read_source, host_piece_plan(), result, failed, rest) &&
+        result != LN_FATAL && !failed && rest != ~0ull &&
+        std::fseek(source, static_cast<long>(rest), SEEK_SET) != 0)
+        failed = true;
+    if (result != LN_FATAL && !failed && rest != ~0ull) {
+        auto reader = std::make_unique<LineReader>();
+        read_from_file(*reader, source);
+        size_t length;
+        for (char *read; result != LN_FATAL && (read = read_source_line(*reader, length)) != nullptr;)
+            result = compile_source_line(run, read, length);
+        failed = reader->failed;
+    }
+    if (result == LN_FATAL)
+        return false;
+    if (failed) {
         report(run, DIAG_FATAL, MSG_READ_ERROR, name.c_str());
         return false;
     }

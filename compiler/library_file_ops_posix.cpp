@@ -248,6 +248,21 @@ void forget_cached_pages(const std::string &path)
 #endif
 }
 
+bool reads_at_offsets(std::FILE *stream)
+{
+    struct stat info;
+    return fstat(fileno(stream), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+long long read_at(std::FILE *stream, unsigned long long offset, char *buffer, size_t size)
+{
+    for (;;) {
+        ssize_t got = pread(fileno(stream), buffer, size, static_cast<off_t>(offset));
+        if (got >= 0 || errno != EINTR)
+            return got;
+    }
+}
+
 void close_descriptor(int descriptor)
 {
     close(descriptor);

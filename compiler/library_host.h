@@ -59,6 +59,15 @@ void begin_storing(std::FILE *stream, unsigned long long offset, size_t size);
 // it to forget, or path names no regular file.
 void forget_cached_pages(const std::string &path);
 
+// Whether the source open as stream is a regular file that read_at can
+// read at any offset while other threads do the same.
+bool reads_at_offsets(std::FILE *stream);
+
+// Read up to size bytes of the file open as stream from offset on, leaving
+// the stream's own position alone: the count read, 0 at the end of the
+// file, -1 when the read failed.
+long long read_at(std::FILE *stream, unsigned long long offset, char *buffer, size_t size);
+
 // Close a descriptor that no stream owns.
 void close_descriptor(int descriptor);
 

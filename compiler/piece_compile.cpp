@@ -1,0 +1,296 @@
+// piece_compile.cpp - where pieces begin, the workers that compile them
+// silently, and the run that takes them in order.
+#include "piece_compile.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <new>
+#include <string>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+// A piece's start at the end of the source, and one not found near enough.
+static constexpr unsigned long long SOURCE_END = ~0ull;
+static constexpr unsigned long long NOT_NEAR = ~0ull - 1;
+// How much of the source one look for a piece's start reads at a time.
+static constexpr size_t SCAN_BLOCK = 4096;
+
+PiecePlan host_piece_plan()
+{
+    PiecePlan plan;
+    unsigned processors = std::thread::hardware_concurrency();
+    plan.workers = static_cast<int>(std::clamp(processors > 2 ? processors - 2 : 1u, 1u, 3u));
+    return plan;
+}
+
+// Read size bytes from offset on, fewer only at the end; -1 when a read failed.
+static long long read_fully(const SourceReadAt &read_at, unsigned long long offset, char *buffer,
+                            size_t size)
+{
+    size_t done = 0;
+    while (done < size) {
+        long long got = read_at(offset + done, buffer + done, size - done);
+        if (got < 0)
+            return -1;
+        if (got == 0)
+            break;
+        done += static_cast<size_t>(got);
+    }
+    return static_cast<long long>(done);
+}
+
+// Whether a line whose bytes (available of them) begin here may begin a
+// piece: its first read is a function header other than "(END)".
+static bool begins_piece(const char *bytes, size_t available)
+{
+    size_t length = std::min(available, LINE_LIMIT);
+    if (const void *feed = std::memchr(bytes, '\n', length))
+        length = static_cast<size_t>(static_cast<const char *>(feed) - bytes) + 1;
+    char read[LINE_BUFFER];
+    std::memcpy(read, bytes, length);
+    read[length] = '\0';
+    if (length > 0 && read[length - 1] == '\n')
+        read[length - 1] = '\0';
+    NormalizedLine line;
+    normalize_read(line, read);
+    std::string_view text(line.text, line.length);
+    return !text.empty() && text[0] == ':' && text != ":(END)";
+}
+
+// The start of the first line at or after from that may begin a piece
+// (0 for from 0); SOURCE_END when none does, NOT_NEAR when none does
+// before reach bytes more; failed is set when a read of the source failed.
+static unsigned long long piece_start(const SourceReadAt &read_at, unsigned long long from,
+                                      unsigned long long reach, bool &failed)
+{
+    if (from == 0)
+        return 0;
+    std::vector<char> block(SCAN_BLOCK + LINE_LIMIT);
+    unsigned long long at = from - 1;           // a line may begin right after it
+    for (;;) {
+        long long got = read_fully(read_at, at, block.data(), block.size());
+        if (got < 0) {
+            failed = true;
+            return SOURCE_END;
+        }
+        size_t size = static_cast<size_t>(got);
+        bool last = size < block.size();
+        size_t next = size;                     // where the next block is read from
+        for (size_t i = 0; i < size;) {
+            const void *feed = std::memchr(block.data() + i, '\n', size - i);
+            if (feed == nullptr)
+                break;
+            size_t start = static_cast<size_t>(static_cast<const char *>(feed) - block.data()) + 1;
+            if (!last && start + LINE_LIMIT > size) {
+                next = start - 1;               // its first read is not all here
+                break;
+            }
+            if (start == size)
+                return SOURCE_END;
+            if (at + start >= from + reach)
+                return NOT_NEAR;
+            if (begins_piece(block.data() + start, size - start))
+                return at + start;
+            i = start;
+        }
+        if (last && next == size)
+            return SOURCE_END;
+        at += next;
+        if (at >= from + reach)
+            return NOT_NEAR;
+    }
+}
+
+// One piece, read and compiled by a worker.
+struct Piece {
+    unsigned long long start = 0;
+    bool past_end = false;      // no piece begins here: the source has ended
+    bool open_ended = false;    // its end lies too far: the run compiles from start on itself
+    bool read_failed = false;
+    bool no_memory = false;
+    bool clean = false;         // compiled without a message: library and lines hold
+    long lines = 0;             // its reads
+    std::string text;           // its bytes, kept for a piece to be compiled again
+    std::string library;        // its blocks
+};
+
+// What the workers and the run share.
+struct PieceWork {
+    PieceWork(const SourceReadAt &source, const PiecePlan &how, bool library)
+        : read_at(source), plan(how), wants_library(library)
+    {
+    }
+    const SourceReadAt &read_at;
+    PiecePlan plan;
+    bool wants_library;         // the run writes a library
+    std::mutex lock;            // guards the rest
+    std::condition_variable changed;
+    std::map<size_t, Piece> done;   // compiled pieces the run has not taken
+    size_t next_claimed = 0;    // the piece the next worker takes
+    size_t next_taken = 0;      // the piece the run takes next
+    size_t end = ~size_t(0);    // the first piece past the end, once known
+    bool stopping = false;
+};
+
+// Read piece index of the source, and compile it by itself.
+static void make_piece(PieceWork &work, size_t index, Piece &piece)
+{
+    bool failed = false;
+    unsigned long long size = work.plan.piece_size, reach = work.plan.reach;
+    unsigned long long start = piece_start(work.read_at, index * size, reach, failed);
+    unsigned long long end =
+        start >= NOT_NEAR ? start : piece_start(work.read_at, (index + 1) * size, reach, failed);
+    piece.start = start;
+    if (failed || start >= NOT_NEAR || end == NOT_NEAR) {
+        piece.read_failed = failed;
+        piece.past_end = !failed && start >= NOT_NEAR;    // the piece before knows the rest
+        piece.open_ended = !failed && start < NOT_NEAR;
+        return;
+    }
+    if (end != SOURCE_END) {
+        piece.text.resize(static_cast<size_t>(end - start));
+        long long got = read_fully(work.read_at, start, piece.text.data(), piece.text.size());
+        piece.read_failed = got < 0;
+        piece.text.resize(got < 0 ? 0 : static_cast<size_t>(got));
+    } else {
+        for (unsigned long long at = start;;) {     // the last piece: all that is left
+            size_t had = piece.text.size();
+            piece.text.resize(had + SCAN_BLOCK * 16);
+            long long got = work.read_at(at, piece.text.data() + had, SCAN_BLOCK * 16);
+            piece.text.resize(had + (got < 0 ? 0 : static_cast<size_t>(got)));
+            if (got <= 0) {
+                piece.read_failed = got < 0;
+                break;
+            }
+            at += static_cast<unsigned long long>(got);
+        }
+    }
+    if (piece.read_failed)
+        return;
+    auto trial = std::make_unique<CompileRun>();
+    trial->diagnostics.silent = true;
+    if (work.wants_library)
+        trial->library.bytes = &piece.library;
+    if (compile_text(*trial, piece.text, UNTIL_MESSAGE) == LN_GO_ON && !trial->diagnostics.any) {
+        finish_compilation(*trial);
+        piece.clean = true;
+        piece.lines = trial->line;
+        std::string().swap(piece.text);
+    }
+}
+
+// A worker: claim the next piece while it lies within reach of the run
+// (the run takes them in order; a worker runs ahead at most a piece per
+// worker), make it and leave it for the run.
+static void work_on_pieces(PieceWork &work)
+{
+    std::unique_lock<std::mutex> held(work.lock);
+    size_t ahead = static_cast<size_t>(work.plan.workers) + 1;
+    for (;;) {
+        work.changed.wait(held, [&] {
+            return work.stopping || work.next_claimed >= work.end ||
+                   work.next_claimed < work.next_taken + ahead;
+        });
+        if (work.stopping || work.next_claimed >= work.end)
+            return;
+        size_t index = work.next_claimed++;
+        held.unlock();
+        Piece piece;
+        try {
+            make_piece(work, index, piece);
+        } catch (const std::bad_alloc &) {
+            piece = Piece();
+            piece.no_memory = true;
+        }
+        held.lock();
+        if (piece.past_end || piece.open_ended)
+            work.end = std::min(work.end, index + (piece.open_ended ? 1 : 0));
+        work.done.emplace(index, std::move(piece));
+        work.changed.notify_all();
+    }
+}
+
+// The piece index, once a worker has made it.
+static Piece take_piece(PieceWork &work, size_t index)
+{
+    std::unique_lock<std::mutex> held(work.lock);
+    work.changed.wait(held, [&] { return work.done.count(index) != 0; });
+    Piece piece = std::move(work.done[index]);
+    work.done.erase(index);
+    work.next_taken = index + 1;
+    work.changed.notify_all();
+    return piece;
+}
+
+// The workers, stopped and waited for however the run leaves.
+struct Workers {
+    PieceWork &work;
+    std::vector<std::thread> threads;
+    ~Workers()
+    {
+        {
+            std::lock_guard<std::mutex> held(work.lock);
+            work.stopping = true;
+        }
+        work.changed.notify_all();
+        for (std::thread &thread : threads)
+            thread.join();
+    }
+};
+
+bool compile_in_pieces(CompileRun &run, const SourceReadAt &read_at, const PiecePlan &plan,
+                       LineResult &result, bool &read_failed, unsigned long long &rest)
+{
+    bool failed = false;
+    unsigned long long second =
+        piece_start(read_at, plan.piece_size, plan.reach, failed);
+    if (!failed && second >= NOT_NEAR)
+        return false;                           // one piece, or no second one near: nothing to share
+    PieceWork work(read_at, plan, run.library.file != nullptr || run.library.bytes != nullptr);
+    Workers workers{work, {}};
+    try {
+        for (int i = 0; i < plan.workers; ++i)
+            workers.threads.emplace_back(work_on_pieces, std::ref(work));
+    } catch (const std::system_error &) {
+    } catch (const std::bad_alloc &) {
+    }
+    if (workers.threads.empty())
+        return false;
+    result = LN_GO_ON;
+    read_failed = false;
+    rest = SOURCE_END;
+    for (size_t index = 0;; ++index) {
+        Piece piece = take_piece(work, index);
+        if (piece.no_memory)
+            throw std::bad_alloc();
+        if (piece.read_failed) {
+            read_failed = true;
+            break;
+        }
+        if (piece.past_end)
+            break;
+        if (piece.open_ended) {
+            rest = piece.start;
+            break;
+        }
+        if (piece.clean) {
+            put_library_bytes(run.library, reinterpret_cast<const unsigned char *>(piece.library.data()),
+                              piece.library.size());
+            run.line += piece.lines;
+            continue;
+        }
+        run.block.open_count = 0;       // the function before was written with its piece
+        if (compile_text(run, piece.text, WHOLE_TEXT) == LN_FATAL) {
+            result = LN_FATAL;
+            break;
+        }
+        finish_compilation(run);
+        run.block.open_count = 0;
+    }
+    return true;
+}
