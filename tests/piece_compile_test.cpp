@@ -132,7 +132,9 @@ TEST_P(PiecesAgree, WithLinesOneByOne)
 {
     const std::string &source = GetParam().source;
     Outcome expected = compile_one_by_one(source);
-    const PiecePlan plans[] = {{1, 1, 1 << 20},    {13, 3, 1 << 20},  {200, 1, 1 << 20},
+    // Small pieces look for their starts nearby: every piece in a stretch
+    // without headers looks through it, up to the reach.
+    const PiecePlan plans[] = {{1, 1, 2000},        {13, 3, 2000},         {200, 1, 20000},
                                {4096, 3, 1 << 20}, {100000, 3, 1 << 20}, {200, 3, 300},
                                {4096, 2, 5000}};
     for (const PiecePlan &plan : plans) {
