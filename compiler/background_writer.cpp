@@ -22,7 +22,7 @@ static void write_pieces(BackgroundWriter &writer)
     if (!writer.replaced.empty())
         forget_cached_pages(writer.replaced);
     unsigned long long stored = 0;
-    for (int piece = 0; wait_until_full(writer.slots, piece); piece = 1 - piece) {
+    for (int piece = 0; wait_until_full(writer.slots, piece); piece = next_slot(piece)) {
         size_t size = writer.sizes[piece];
         std::fwrite(writer.pieces[piece].data(), 1, size, writer.file);
         begin_storing(writer.file, stored, size);
@@ -51,13 +51,13 @@ bool start_background_writer(BackgroundWriter &writer, std::FILE *file,
     return false;
 }
 
-// Give the thread the filled piece and go on with the other one, once the
+// Give the thread the filled piece and go on with the next one, once the
 // thread is done with it.
 static void hand_over(BackgroundWriter &writer)
 {
     writer.sizes[writer.filling] = writer.filled;
     mark_full(writer.slots, writer.filling);
-    writer.filling = 1 - writer.filling;
+    writer.filling = next_slot(writer.filling);
     writer.filled = 0;
     wait_until_empty(writer.slots, writer.filling);
 }

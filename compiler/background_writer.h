@@ -10,18 +10,19 @@
 #include <thread>
 #include <vector>
 
-#include "two_slots.h"
+#include "slot_ring.h"
 
-// Two pieces: the compilation fills one while the thread writes the other
-// to the file. The file is the thread's from start to finish.
+// A ring of pieces: the compilation fills one while the thread writes those
+// filled before it to the file. The file is the thread's from start to
+// finish.
 struct BackgroundWriter {
     std::FILE *file = nullptr;
     std::string replaced;           // the earlier library this one replaces, or empty
-    std::vector<unsigned char> pieces[2];
-    size_t sizes[2] = {0, 0};       // the bytes of each piece handed over
+    std::vector<unsigned char> pieces[RING_SLOTS];
+    size_t sizes[RING_SLOTS] = {};  // the bytes of each piece handed over
     int filling = 0;                // the piece the compilation fills
     size_t filled = 0;              // its bytes so far
-    TwoSlots slots;
+    SlotRing slots;
     std::thread thread;
 };
 

@@ -1,16 +1,16 @@
-// two_slots.cpp - the two slots' waits and marks, under one lock; the other
+// slot_ring.cpp - the ring's waits and marks, under one lock; the other
 // side is woken after the lock is let go, so that it does not wake only to
 // wait for the lock.
-#include "two_slots.h"
+#include "slot_ring.h"
 
-bool wait_until_empty(TwoSlots &slots, int slot)
+bool wait_until_empty(SlotRing &slots, int slot)
 {
     std::unique_lock<std::mutex> held(slots.lock);
     slots.changed.wait(held, [&] { return !slots.full[slot] || slots.ended; });
     return !slots.ended;
 }
 
-void mark_full(TwoSlots &slots, int slot)
+void mark_full(SlotRing &slots, int slot)
 {
     {
         std::lock_guard<std::mutex> held(slots.lock);
@@ -19,14 +19,14 @@ void mark_full(TwoSlots &slots, int slot)
     slots.changed.notify_all();
 }
 
-bool wait_until_full(TwoSlots &slots, int slot)
+bool wait_until_full(SlotRing &slots, int slot)
 {
     std::unique_lock<std::mutex> held(slots.lock);
     slots.changed.wait(held, [&] { return slots.full[slot] || slots.ended; });
     return slots.full[slot];
 }
 
-void mark_empty(TwoSlots &slots, int slot)
+void mark_empty(SlotRing &slots, int slot)
 {
     {
         std::lock_guard<std::mutex> held(slots.lock);
@@ -35,7 +35,7 @@ void mark_empty(TwoSlots &slots, int slot)
     slots.changed.notify_all();
 }
 
-void end_slots(TwoSlots &slots)
+void end_slots(SlotRing &slots)
 {
     {
         std::lock_guard<std::mutex> held(slots.lock);
