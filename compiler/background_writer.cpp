@@ -9,22 +9,21 @@
 
 #include "library_host.h"
 
-// The thread: first let the host forget the earlier library's cached
-// pages (the file stays whole until the new one takes its name), so that
-// the renaming at the end, which frees them, has little left to free and
-// the run need not wait for it; then write each piece handed over, in
-// turn, until the end is told. A piece written is at once sent on to be stored: the system then never
+// The thread: write each piece handed over, in turn, until the end is told.
+// A piece written is at once sent on to be stored: the system then never
 // holds the whole library unstored, and a replacement's renaming, where the
 // file system stores a file before it takes an older one's name, finds
 // little left to do at the end of the run.
 static void write_pieces(BackgroundWriter &writer)
 {
-    if (!writer.replaced.empty())
-        forget_cached_pages(writer.replaced);
     unsigned long long stored = 0;
     for (int piece = 0; wait_until_full(writer.slots, piece); piece = next_slot(piece)) {
         size_t size = writer.sizes[piece];
-        std::fwrite(writer.pieces[piece].data(), 1, size, writer.file);
+        std::string &handed = writer.handed[piece];
+        std::fwrite(handed.empty() ? writer.pieces[piece].data()
+                                   : reinterpret_cast<const unsigned char *>(handed.data()),
+                    1, size, writer.file);
+        handed.clear();                     // its room goes back with the next bytes handed
         begin_storing(writer.file, stored, size);
         stored += size;
         mark_empty(writer.slots, piece);
@@ -38,12 +37,25 @@ bool start_background_writer(BackgroundWriter &writer, std::FILE *file,
         writer.replaced = replaced;
         for (std::vector<unsigned char> &piece : writer.pieces)
             piece.resize(BACKGROUND_PIECE);
-        std::setvbuf(file, nullptr, _IONBF, 0);     // each piece one write of its own
         writer.file = file;
         writer.thread = std::thread(write_pieces, std::ref(writer));
-        return true;
     } catch (const std::bad_alloc &) {
     } catch (const std::system_error &) {
+    }
+    if (writer.thread.joinable()) {
+        std::setvbuf(file, nullptr, _IONBF, 0);     // each piece one write of its own
+        // A second thread lets the host forget the earlier library's cached
+        // pages meanwhile (the file stays whole until the new one takes its
+        // name), so the renaming at the end, which frees them, has little
+        // left to free and the run need not wait for it. Without one, the
+        // renaming frees them.
+        try {
+            if (!writer.replaced.empty())
+                writer.forgetting = std::thread(forget_cached_pages, std::cref(writer.replaced));
+        } catch (const std::bad_alloc &) {
+        } catch (const std::system_error &) {
+        }
+        return true;
     }
     for (std::vector<unsigned char> &piece : writer.pieces)
         std::vector<unsigned char>().swap(piece);
@@ -76,6 +88,17 @@ void write_in_background(BackgroundWriter &writer, const unsigned char *bytes, s
     }
 }
 
+void hand_in_background(BackgroundWriter &writer, std::string &bytes)
+{
+    if (bytes.empty())
+        return;
+    if (writer.filled > 0)
+        hand_over(writer);                  // what was appended before goes first
+    writer.handed[writer.filling].swap(bytes);
+    writer.filled = writer.handed[writer.filling].size();
+    hand_over(writer);
+}
+
 void finish_background_writer(BackgroundWriter &writer)
 {
     if (!writer.thread.joinable())
@@ -84,4 +107,6 @@ void finish_background_writer(BackgroundWriter &writer)
         hand_over(writer);
     end_slots(writer.slots);
     writer.thread.join();
+    if (writer.forgetting.joinable())
+        writer.forgetting.join();
 }

@@ -19,11 +19,13 @@ struct BackgroundWriter {
     std::FILE *file = nullptr;
     std::string replaced;           // the earlier library this one replaces, or empty
     std::vector<unsigned char> pieces[RING_SLOTS];
+    std::string handed[RING_SLOTS]; // a slot's bytes handed whole, written instead of its piece
     size_t sizes[RING_SLOTS] = {};  // the bytes of each piece handed over
     int filling = 0;                // the piece the compilation fills
     size_t filled = 0;              // its bytes so far
     SlotRing slots;
     std::thread thread;
+    std::thread forgetting;         // lets the host forget the earlier library's cache
 };
 
 // The size of a piece: what one write of the file takes. Large enough that
@@ -41,6 +43,11 @@ bool start_background_writer(BackgroundWriter &writer, std::FILE *file,
 
 // Append size bytes to what the thread writes, in order.
 void write_in_background(BackgroundWriter &writer, const unsigned char *bytes, size_t size);
+
+// Append bytes to what the thread writes, in order, without copying them:
+// they are taken, and bytes is left empty, though it may hold the room of
+// bytes handed earlier, for the caller to fill again.
+void hand_in_background(BackgroundWriter &writer, std::string &bytes);
 
 // Hand over the last bytes and wait until the thread has written them and
 // ended; a failed write shows in the file's ferror, as if the caller had

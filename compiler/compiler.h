@@ -208,6 +208,10 @@ unsigned char *encode_function_block(unsigned char *out, const char *name_field,
                                      unsigned long record_count, const LibraryRecord *records);
 // Append bytes to the library: its file, its buffer, or nowhere.
 void put_library_bytes(LibraryOutput &library, const unsigned char *bytes, size_t size);
+// The same for bytes that may be taken whole (by the writer's thread,
+// without a copy); bytes is left empty (perhaps with room to fill again)
+// or as it was.
+void hand_library_bytes(LibraryOutput &library, std::string &bytes);
 void write_library_signature(LibraryOutput &library);
 void write_function_block(const char *name, int record_count, const LibraryRecord *records,
                           LibraryOutput &library, long error_count, FILE *listing);

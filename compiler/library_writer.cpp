@@ -19,6 +19,15 @@ void put_library_bytes(LibraryOutput &library, const unsigned char *bytes, size_
         library.bytes->append(reinterpret_cast<const char *>(bytes), size);
 }
 
+void hand_library_bytes(LibraryOutput &library, std::string &bytes)
+{
+    if (library.writer != nullptr)
+        hand_in_background(*library.writer, bytes);
+    else
+        put_library_bytes(library, reinterpret_cast<const unsigned char *>(bytes.data()),
+                          bytes.size());
+}
+
 // A text field of size bytes from a text: the text, zeros after it.
 static void put_text(char *out, const char *text, size_t size)
 {

@@ -19,6 +19,10 @@ static constexpr unsigned long long SOURCE_END = ~0ull;
 static constexpr unsigned long long NOT_NEAR = ~0ull - 1;
 // How much of the source one look for a piece's start reads at a time.
 static constexpr size_t SCAN_BLOCK = 4096;
+// Library bytes a piece's blocks take for each byte of its source, about:
+// room made for them at once, rather than by doubling (a switch line of
+// some 25 characters gives a record of 150 bytes).
+static constexpr size_t LIBRARY_PER_SOURCE = 5;
 
 PiecePlan host_piece_plan()
 {
@@ -131,6 +135,7 @@ struct PieceWork {
     std::mutex lock;            // guards the rest
     std::condition_variable changed;
     std::map<size_t, Piece> done;   // compiled pieces the run has not taken
+    std::vector<std::string> spare; // room for pieces' blocks, taken back from the run
     size_t next_claimed = 0;    // the piece the next worker takes
     size_t next_taken = 0;      // the piece the run takes next
     size_t end = ~size_t(0);    // the first piece past the end, once known
@@ -174,8 +179,10 @@ static void make_piece(PieceWork &work, size_t index, Piece &piece)
         return;
     auto trial = std::make_unique<CompileRun>();
     trial->diagnostics.silent = true;
-    if (work.wants_library)
+    if (work.wants_library) {
+        piece.library.reserve(piece.text.size() * LIBRARY_PER_SOURCE);
         trial->library.bytes = &piece.library;
+    }
     if (compile_text(*trial, piece.text, UNTIL_MESSAGE) == LN_GO_ON && !trial->diagnostics.any) {
         finish_compilation(*trial);
         piece.clean = true;
@@ -199,8 +206,12 @@ static void work_on_pieces(PieceWork &work)
         if (work.stopping || work.next_claimed >= work.end)
             return;
         size_t index = work.next_claimed++;
-        held.unlock();
         Piece piece;
+        if (!work.spare.empty()) {
+            piece.library.swap(work.spare.back());
+            work.spare.pop_back();
+        }
+        held.unlock();
         try {
             make_piece(work, index, piece);
         } catch (const std::bad_alloc &) {
@@ -225,6 +236,18 @@ static Piece take_piece(PieceWork &work, size_t index)
     work.next_taken = index + 1;
     work.changed.notify_all();
     return piece;
+}
+
+// Keep the room of a piece's blocks, emptied, for a later piece, so the
+// workers do not ask the host for fresh memory piece after piece.
+static void give_back_room(PieceWork &work, std::string &library)
+{
+    library.clear();
+    if (library.capacity() == 0)
+        return;
+    std::lock_guard<std::mutex> held(work.lock);
+    if (work.spare.size() < static_cast<size_t>(work.plan.workers) * 2 + 2)
+        work.spare.push_back(std::move(library));
 }
 
 // The workers, stopped and waited for however the run leaves.
@@ -279,8 +302,8 @@ bool compile_in_pieces(CompileRun &run, const SourceReadAt &read_at, const Piece
             break;
         }
         if (piece.clean) {
-            put_library_bytes(run.library, reinterpret_cast<const unsigned char *>(piece.library.data()),
-                              piece.library.size());
+            hand_library_bytes(run.library, piece.library);
+            give_back_room(work, piece.library);
             run.line += piece.lines;
             continue;
         }

@@ -1,6 +1,6 @@
 // background_writer_test.cpp - the library's writing thread: every byte
-// handed to it reaches the file in order, whatever the sizes handed and
-// wherever they meet a piece's end, and a failed write shows in ferror.
+// appended or handed whole reaches the file in order, whatever the sizes
+// and wherever they meet a piece's end, and a failed write shows in ferror.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -65,6 +65,33 @@ INSTANTIATE_TEST_SUITE_P(
                     HandedSizes{"BlocksAcrossPieces", {13, 15000, 13, 150, PIECE - 176, 1, 3 * PIECE + 7}},
                     HandedSizes{"PiecesExactly", {PIECE, PIECE, PIECE}}),
     [](const testing::TestParamInfo<HandedSizes> &row) { return std::string(row.param.name); });
+
+// Bytes handed whole and bytes appended keep their order, whatever the sizes.
+TEST(BackgroundWriterHanded, KeepsTheOrderWithAppendedBytes)
+{
+    Scratch directory;
+    const std::string path = directory.path("LIB.VSL");
+    std::FILE *file = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    BackgroundWriter writer;
+    ASSERT_TRUE(start_background_writer(writer, file, ""));
+    std::string expected;
+    unsigned seed = 0;
+    for (size_t size : {100u, 200000u, 0u, 10u, 1u, 3u * 65536u, 7u, 150u}) {
+        std::string bytes = numbered_bytes(size, ++seed);
+        expected += bytes;
+        if (seed % 2 == 0) {
+            hand_in_background(writer, bytes);
+            EXPECT_TRUE(bytes.empty());
+        } else {
+            write_in_background(writer, reinterpret_cast<const unsigned char *>(bytes.data()),
+                                bytes.size());
+        }
+    }
+    finish_background_writer(writer);
+    ASSERT_EQ(std::fclose(file), 0);
+    EXPECT_TRUE(directory.read("LIB.VSL") == expected);
+}
 
 // A file that takes no byte: the thread's failed writes are the file's error.
 TEST(BackgroundWriterFailure, ShowsInTheFilesError)
