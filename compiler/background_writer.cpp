@@ -1,6 +1,6 @@
-// background_writer.cpp - the library's thread of writes: a piece handed
-// over, written whole while the next one fills, and sent on to the disk at
-// once.
+// background_writer.cpp - the library's threads: one writes each piece
+// handed over whole while the next one fills, one sends what is written on
+// to the disk.
 #include "background_writer.h"
 
 #include <cstring>
@@ -9,14 +9,10 @@
 
 #include "library_host.h"
 
-// The thread: write each piece handed over, in turn, until the end is told.
-// A piece written is at once sent on to be stored: the system then never
-// holds the whole library unstored, and a replacement's renaming, where the
-// file system stores a file before it takes an older one's name, finds
-// little left to do at the end of the run.
+// The writing thread: write each piece handed over, in turn, until the end
+// is told, and tell the storing thread how far it has come.
 static void write_pieces(BackgroundWriter &writer)
 {
-    unsigned long long stored = 0;
     for (int piece = 0; wait_until_full(writer.slots, piece); piece = next_slot(piece)) {
         size_t size = writer.sizes[piece];
         std::string &handed = writer.handed[piece];
@@ -24,9 +20,43 @@ static void write_pieces(BackgroundWriter &writer)
                                    : reinterpret_cast<const unsigned char *>(handed.data()),
                     1, size, writer.file);
         handed.clear();                     // its room goes back with the next bytes handed
-        begin_storing(writer.file, stored, size);
-        stored += size;
         mark_empty(writer.slots, piece);
+        {
+            std::lock_guard<std::mutex> held(writer.progress_lock);
+            writer.written += size;
+        }
+        writer.progressed.notify_one();
+    }
+    {
+        std::lock_guard<std::mutex> held(writer.progress_lock);
+        writer.written_all = true;
+    }
+    writer.progressed.notify_one();
+}
+
+// The storing thread: first let the host forget the earlier library's
+// cached pages (the file stays whole until the new one takes its name), so
+// the renaming at the end, which frees them, has little left to free; then
+// send what is written on to be stored as it comes. The system then never
+// holds the whole library unstored, and a replacement's renaming, where the
+// file system stores a file before it takes an older one's name, finds
+// little left to do at the end of the run either.
+static void store_pieces(BackgroundWriter &writer)
+{
+    if (!writer.replaced.empty())
+        forget_cached_pages(writer.replaced);
+    unsigned long long stored = 0;
+    for (bool all = false; !all;) {
+        unsigned long long written;
+        {
+            std::unique_lock<std::mutex> held(writer.progress_lock);
+            writer.progressed.wait(held, [&] { return writer.written > stored || writer.written_all; });
+            written = writer.written;
+            all = writer.written_all;
+        }
+        if (written > stored)
+            begin_storing(writer.descriptor, stored, static_cast<size_t>(written - stored));
+        stored = written;
     }
 }
 
@@ -44,14 +74,9 @@ bool start_background_writer(BackgroundWriter &writer, std::FILE *file,
     }
     if (writer.thread.joinable()) {
         std::setvbuf(file, nullptr, _IONBF, 0);     // each piece one write of its own
-        // A second thread lets the host forget the earlier library's cached
-        // pages meanwhile (the file stays whole until the new one takes its
-        // name), so the renaming at the end, which frees them, has little
-        // left to free and the run need not wait for it. Without one, the
-        // renaming frees them.
-        try {
-            if (!writer.replaced.empty())
-                writer.forgetting = std::thread(forget_cached_pages, std::cref(writer.replaced));
+        writer.descriptor = fileno(file);
+        try {                           // without it the renaming does its work
+            writer.storing = std::thread(store_pieces, std::ref(writer));
         } catch (const std::bad_alloc &) {
         } catch (const std::system_error &) {
         }
@@ -107,6 +132,6 @@ void finish_background_writer(BackgroundWriter &writer)
         hand_over(writer);
     end_slots(writer.slots);
     writer.thread.join();
-    if (writer.forgetting.joinable())
-        writer.forgetting.join();
+    if (writer.storing.joinable())
+        writer.storing.join();
 }

@@ -5,16 +5,18 @@
 #define VOSKAR_COMPILER_BACKGROUND_WRITER_H
 
 #include <cstddef>
+#include <condition_variable>
 #include <cstdio>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "slot_ring.h"
 
-// A ring of pieces: the compilation fills one while the thread writes those
-// filled before it to the file. The file is the thread's from start to
-// finish.
+// A ring of pieces: the compilation fills one while the writing thread
+// writes those filled before it to the file, and a second thread asks the
+// host to store what is written. The file is theirs from start to finish.
 struct BackgroundWriter {
     std::FILE *file = nullptr;
     std::string replaced;           // the earlier library this one replaces, or empty
@@ -25,7 +27,13 @@ struct BackgroundWriter {
     size_t filled = 0;              // its bytes so far
     SlotRing slots;
     std::thread thread;
-    std::thread forgetting;         // lets the host forget the earlier library's cache
+    // What the writing thread has written, for the thread that stores it.
+    int descriptor = -1;            // the file's descriptor
+    std::mutex progress_lock;       // guards written and written_all
+    std::condition_variable progressed;
+    unsigned long long written = 0;
+    bool written_all = false;
+    std::thread storing;
 };
 
 // The size of a piece: what one write of the file takes. Large enough that

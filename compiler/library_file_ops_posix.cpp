@@ -223,13 +223,13 @@ std::FILE *stream_over(int descriptor)
     return fdopen(descriptor, "wb");
 }
 
-void begin_storing(std::FILE *stream, unsigned long long offset, size_t size)
+void begin_storing(int descriptor, unsigned long long offset, size_t size)
 {
 #if defined(__linux__)
-    sync_file_range(fileno(stream), static_cast<off_t>(offset), static_cast<off_t>(size),
+    sync_file_range(descriptor, static_cast<off_t>(offset), static_cast<off_t>(size),
                     SYNC_FILE_RANGE_WRITE);
 #else
-    (void)stream, (void)offset, (void)size;
+    (void)descriptor, (void)offset, (void)size;
 #endif
 }
 

@@ -193,7 +193,7 @@ std::FILE *stream_over(int descriptor)
     return _fdopen(descriptor, "wb");
 }
 
-void begin_storing(std::FILE *, unsigned long long, size_t)
+void begin_storing(int, unsigned long long, size_t)
 {
 }
 

@@ -49,10 +49,10 @@ bool truncate_file(int descriptor);
 // open) when none can be made.
 std::FILE *stream_over(int descriptor);
 
-// Ask the host to begin storing size bytes of the file open on stream, from
-// offset on, without waiting; nothing where the host has no such request or
-// the file is no disk file.
-void begin_storing(std::FILE *stream, unsigned long long offset, size_t size);
+// Ask the host to begin storing size bytes of the file open on descriptor,
+// from offset on, without waiting; nothing where the host has no such
+// request or the file is no disk file.
+void begin_storing(int descriptor, unsigned long long offset, size_t size);
 
 // Let the host forget its cached pages of the regular file at path, which
 // stays as it is; nothing where the host keeps no such cache one can ask
