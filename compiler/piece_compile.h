@@ -30,7 +30,7 @@ using SourceReadAt =
 // reach, and a longer stretch without a header is compiled line by line
 // rather than held in memory.
 struct PiecePlan {
-    size_t piece_size = 1 << 15;
+    size_t piece_size = 1 << 16;
     int workers = 2;
     size_t reach = 1 << 20;
 };
