@@ -131,10 +131,10 @@ static bool compile_file(CompileRun &run, FILE *source, const std::string &name)
     unsigned long long rest = 0;                // where the lines are compiled one by one
     if (run.listing == nullptr && reads_at_offsets(source) &&
         compile_in_pieces(run, read_source, host_piece_plan(), result, failed, rest) &&
-        result != LN_FATAL && !failed && rest != ~0ull &&
+        result != LN_FATAL && !failed && rest != NOTHING_LEFT &&
         std::fseek(source, static_cast<long>(rest), SEEK_SET) != 0)
         failed = true;
-    if (result != LN_FATAL && !failed && rest != ~0ull) {
+    if (result != LN_FATAL && !failed && rest != NOTHING_LEFT) {
         auto reader = std::make_unique<LineReader>();
         read_from_file(*reader, source);
         size_t length;

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <condition_variable>
 #include <cstring>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <new>
@@ -15,8 +14,8 @@
 #include <vector>
 
 // A piece's start at the end of the source, and one not found near enough.
-static constexpr unsigned long long SOURCE_END = ~0ull;
-static constexpr unsigned long long NOT_NEAR = ~0ull - 1;
+static constexpr unsigned long long SOURCE_END = NOTHING_LEFT;
+static constexpr unsigned long long NOT_NEAR = NOTHING_LEFT - 1;
 // How much of the source one look for a piece's start reads at a time.
 static constexpr size_t SCAN_BLOCK = 4096;
 // Library bytes a piece's blocks take for each byte of its source, about:
@@ -112,9 +111,10 @@ static unsigned long long piece_start(const SourceReadAt &read_at, unsigned long
 
 // One piece, read and compiled by a worker.
 struct Piece {
-    unsigned long long start = 0;
+    unsigned long long end = 0; // where the next piece begins
+    bool last = false;          // it reaches the end of the source (end is not known)
     bool past_end = false;      // no piece begins here: the source has ended
-    bool open_ended = false;    // its end lies too far: the run compiles from start on itself
+    bool open_ended = false;    // its end lies too far: the run compiles it line by line
     bool read_failed = false;
     bool no_memory = false;
     bool clean = false;         // compiled without a message: library and lines hold
@@ -134,7 +134,8 @@ struct PieceWork {
     bool wants_library;         // the run writes a library
     std::mutex lock;            // guards the rest
     std::condition_variable changed;
-    std::map<size_t, Piece> done;   // compiled pieces the run has not taken
+    std::vector<Piece> done;    // made pieces by index modulo its size, whose are ready
+    std::vector<char> ready;
     std::vector<std::string> spare; // room for pieces' blocks, taken back from the run
     size_t next_claimed = 0;    // the piece the next worker takes
     size_t next_taken = 0;      // the piece the run takes next
@@ -150,7 +151,8 @@ static void make_piece(PieceWork &work, size_t index, Piece &piece)
     unsigned long long start = piece_start(work.read_at, index * size, reach, failed);
     unsigned long long end =
         start >= NOT_NEAR ? start : piece_start(work.read_at, (index + 1) * size, reach, failed);
-    piece.start = start;
+    piece.end = end;
+    piece.last = end == SOURCE_END;
     if (failed || start >= NOT_NEAR || end == NOT_NEAR) {
         piece.read_failed = failed;
         piece.past_end = !failed && start >= NOT_NEAR;    // the piece before knows the rest
@@ -180,7 +182,8 @@ static void make_piece(PieceWork &work, size_t index, Piece &piece)
     auto trial = std::make_unique<CompileRun>();
     trial->diagnostics.silent = true;
     if (work.wants_library) {
-        piece.library.reserve(piece.text.size() * LIBRARY_PER_SOURCE);
+        piece.library.reserve(std::min(piece.text.size(), 2 * work.plan.piece_size) *
+                              LIBRARY_PER_SOURCE);
         trial->library.bytes = &piece.library;
     }
     if (compile_text(*trial, piece.text, UNTIL_MESSAGE) == LN_GO_ON && !trial->diagnostics.any) {
@@ -219,9 +222,12 @@ static void work_on_pieces(PieceWork &work)
             piece.no_memory = true;
         }
         held.lock();
-        if (piece.past_end || piece.open_ended)
-            work.end = std::min(work.end, index + (piece.open_ended ? 1 : 0));
-        work.done.emplace(index, std::move(piece));
+        if (piece.past_end)
+            work.end = std::min(work.end, index);
+        else if (piece.open_ended || piece.last || piece.no_memory)
+            work.end = std::min(work.end, index + 1);
+        work.done[index % work.done.size()] = std::move(piece);
+        work.ready[index % work.done.size()] = 1;
         work.changed.notify_all();
     }
 }
@@ -230,9 +236,10 @@ static void work_on_pieces(PieceWork &work)
 static Piece take_piece(PieceWork &work, size_t index)
 {
     std::unique_lock<std::mutex> held(work.lock);
-    work.changed.wait(held, [&] { return work.done.count(index) != 0; });
-    Piece piece = std::move(work.done[index]);
-    work.done.erase(index);
+    size_t slot = index % work.done.size();
+    work.changed.wait(held, [&] { return work.ready[slot] != 0; });
+    Piece piece = std::move(work.done[slot]);
+    work.ready[slot] = 0;
     work.next_taken = index + 1;
     work.changed.notify_all();
     return piece;
@@ -246,7 +253,7 @@ static void give_back_room(PieceWork &work, std::string &library)
     if (library.capacity() == 0)
         return;
     std::lock_guard<std::mutex> held(work.lock);
-    if (work.spare.size() < static_cast<size_t>(work.plan.workers) * 2 + 2)
+    if (work.spare.size() < work.spare.capacity())     // room made at the start
         work.spare.push_back(std::move(library));
 }
 
@@ -277,6 +284,10 @@ bool compile_in_pieces(CompileRun &run, const SourceReadAt &read_at, const Piece
     PieceWork work(read_at, plan, run.library.file != nullptr || run.library.bytes != nullptr);
     Workers workers{work, {}};
     try {
+        size_t ahead = static_cast<size_t>(plan.workers) + 1;
+        work.done.resize(ahead);
+        work.ready.assign(ahead, 0);
+        work.spare.reserve(2 * ahead);
         for (int i = 0; i < plan.workers; ++i)
             workers.threads.emplace_back(work_on_pieces, std::ref(work));
     } catch (const std::system_error &) {
@@ -287,33 +298,35 @@ bool compile_in_pieces(CompileRun &run, const SourceReadAt &read_at, const Piece
     result = LN_GO_ON;
     read_failed = false;
     rest = SOURCE_END;
+    unsigned long long taken = 0;       // where the next piece begins
     for (size_t index = 0;; ++index) {
         Piece piece = take_piece(work, index);
-        if (piece.no_memory)
-            throw std::bad_alloc();
         if (piece.read_failed) {
             read_failed = true;
             break;
         }
         if (piece.past_end)
             break;
-        if (piece.open_ended) {
-            rest = piece.start;
+        if (piece.open_ended || piece.no_memory) {
+            rest = taken;               // the run goes on line by line from here
             break;
         }
         if (piece.clean) {
             hand_library_bytes(run.library, piece.library);
             give_back_room(work, piece.library);
             run.line += piece.lines;
-            continue;
+        } else {
+            run.block.open_count = 0;   // the function before was written with its piece
+            if (compile_text(run, piece.text, WHOLE_TEXT) == LN_FATAL) {
+                result = LN_FATAL;
+                break;
+            }
+            finish_compilation(run);
+            run.block.open_count = 0;
         }
-        run.block.open_count = 0;       // the function before was written with its piece
-        if (compile_text(run, piece.text, WHOLE_TEXT) == LN_FATAL) {
-            result = LN_FATAL;
-            break;
-        }
-        finish_compilation(run);
-        run.block.open_count = 0;
+        if (piece.last)
+            break;                      // however much the source has grown since
+        taken = piece.end;
     }
     return true;
 }

@@ -39,14 +39,18 @@ struct PiecePlan {
 // and its writer, at least one, at most three.
 PiecePlan host_piece_plan();
 
+// The rest of compile_in_pieces when nothing is left to compile.
+inline constexpr unsigned long long NOTHING_LEFT = ~0ull;
+
 // Compile the source that read_at reads into run, which has no listing:
 // result is LN_FATAL when a line ended the run, else LN_GO_ON with every
 // function's block written (none left open); read_failed is set when a
 // read of the source failed (the pieces before it compiled, no line
-// after). Where no piece can begin for long, the rest is left to be
-// compiled line by line: rest is the offset of its first line, or
-// ~0ull when nothing is left. False, with nothing compiled, when the
-// source is one piece or no worker could be started.
+// after). Where no piece can begin for long, or a worker found no memory
+// for a piece, the rest is left to be compiled line by line: rest is the
+// offset of its first line, or NOTHING_LEFT. The run's own compiling may
+// throw std::bad_alloc as compile_source_line does. False, with nothing
+// compiled, when the source is one piece or no worker could be started.
 bool compile_in_pieces(CompileRun &run, const SourceReadAt &read_at, const PiecePlan &plan,
                        LineResult &result, bool &read_failed, unsigned long long &rest);
 

@@ -8,9 +8,12 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <mutex>
+#include <new>
 #include <random>
 #include <regex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "compile_core.h"
@@ -109,7 +112,7 @@ Outcome compile_by_pieces(const std::string &source, const PiecePlan &plan)
     unsigned long long rest = 0;
     if (!compile_in_pieces(*run, memory_reader(source), plan, result, failed, rest))
         rest = 0;
-    if (result != LN_FATAL && !failed && rest != ~0ull)
+    if (result != LN_FATAL && !failed && rest != NOTHING_LEFT)
         result = compile_text(*run, std::string_view(source).substr(rest), WHOLE_TEXT);
     outcome.fatal = result == LN_FATAL;
     if (!outcome.fatal)
@@ -214,6 +217,74 @@ TEST(PiecesReadFailure, KeepsThePiecesBeforeIt)
     EXPECT_EQ(whole.compare(0, library.size(), library), 0);
 }
 
+// A source that grows while it is read: the last piece reads all there is
+// by then, and no piece after it is taken, so nothing is compiled twice;
+// the run is that of the source as it stood before or after growing.
+TEST(PiecesGrowingSource, CompileNothingTwice)
+{
+    const std::string original = generated_source(24, 60, NO_ERRORS);
+    const std::string grown = original + generated_source(25, 60, NO_ERRORS);
+    const Outcome before = compile_one_by_one(original), after = compile_one_by_one(grown);
+    for (int round = 0; round < 10; ++round) {
+        std::string source = original;
+        std::mutex lock;
+        SourceReadAt growing = [&](unsigned long long offset, char *buffer, size_t size) {
+            std::lock_guard<std::mutex> held(lock);
+            if (offset + size > original.size())
+                source = grown;
+            if (offset >= source.size())
+                return 0LL;
+            size_t count = std::min(size, source.size() - static_cast<size_t>(offset));
+            std::memcpy(buffer, source.data() + offset, count);
+            return static_cast<long long>(count);
+        };
+        auto run = std::make_unique<CompileRun>();
+        std::string library;
+        run->library.bytes = &library;
+        LineResult result = LN_GO_ON;
+        bool failed = false;
+        unsigned long long rest = 0;
+        ASSERT_TRUE(compile_in_pieces(*run, growing, PiecePlan{128, 3, 1 << 20}, result, failed, rest));
+        ASSERT_EQ(rest, NOTHING_LEFT);
+        finish_compilation(*run);
+        EXPECT_TRUE(library == before.library || library == after.library) << "round " << round;
+        EXPECT_TRUE(run->line == before.line || run->line == after.line);
+    }
+}
+
+// A worker that finds no memory for its piece leaves the rest to the run,
+// line by line: the same run as ever, not a fatal end.
+TEST(PiecesWithoutMemory, LeaveTheRestToTheRun)
+{
+    const std::string source = generated_source(26, 300, GOING_ON);
+    const Outcome expected = compile_one_by_one(source);
+    const std::thread::id run_thread = std::this_thread::get_id();
+    SourceReadAt reader = memory_reader(source);
+    SourceReadAt starving = [&](unsigned long long offset, char *buffer, size_t size) {
+        if (std::this_thread::get_id() != run_thread && offset > source.size() / 3)
+            throw std::bad_alloc();
+        return reader(offset, buffer, size);
+    };
+    Outcome got;
+    auto run = std::make_unique<CompileRun>();
+    run->library.bytes = &got.library;
+    LineResult result = LN_GO_ON;
+    bool failed = false;
+    unsigned long long rest = NOTHING_LEFT;
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(compile_in_pieces(*run, starving, PiecePlan{512, 2, 1 << 20}, result, failed, rest));
+    EXPECT_LT(rest, source.size());
+    if (result != LN_FATAL && rest != NOTHING_LEFT)
+        result = compile_text(*run, std::string_view(source).substr(rest), WHOLE_TEXT);
+    if (result != LN_FATAL)
+        finish_compilation(*run);
+    std::fflush(stdout);
+    got.printed = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(got.printed, expected.printed);
+    EXPECT_TRUE(got.library == expected.library);
+    EXPECT_EQ(run->line, expected.line);
+}
+
 // A stretch without a header longer than the reach: the run is told to
 // go on line by line from the piece before it, which it never holds whole.
 TEST(PiecesReach, LeavesALongStretchToTheRun)
@@ -223,7 +294,7 @@ TEST(PiecesReach, LeavesALongStretchToTheRun)
     auto run = std::make_unique<CompileRun>();
     LineResult result = LN_GO_ON;
     bool failed = false;
-    unsigned long long rest = ~0ull;
+    unsigned long long rest = NOTHING_LEFT;
     ASSERT_TRUE(compile_in_pieces(*run, memory_reader(source), PiecePlan{512, 2, 4096}, result,
                                   failed, rest));
     EXPECT_FALSE(failed);
