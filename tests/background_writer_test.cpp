@@ -21,9 +21,14 @@ std::string numbered_bytes(size_t size, unsigned seed)
     return bytes;
 }
 
+// How a row hands its bytes: each call appends them, or every second call
+// hands them whole.
+enum Handing { APPENDED, EVERY_SECOND_WHOLE };
+
 struct HandedSizes {
     const char *name;
     std::vector<size_t> sizes;          // what each call hands over
+    Handing handing = APPENDED;
 };
 
 class BackgroundWriterBytes : public testing::TestWithParam<HandedSizes> {};
@@ -40,9 +45,14 @@ TEST_P(BackgroundWriterBytes, ReachTheFileInOrder)
     unsigned seed = 0;
     for (size_t size : GetParam().sizes) {
         std::string bytes = numbered_bytes(size, ++seed);
-        write_in_background(writer, reinterpret_cast<const unsigned char *>(bytes.data()),
-                            bytes.size());
         expected += bytes;
+        if (GetParam().handing == EVERY_SECOND_WHOLE && seed % 2 == 0) {
+            hand_in_background(writer, bytes);
+            EXPECT_TRUE(bytes.empty());
+        } else {
+            write_in_background(writer, reinterpret_cast<const unsigned char *>(bytes.data()),
+                                bytes.size());
+        }
     }
     finish_background_writer(writer);
     EXPECT_EQ(std::ferror(file), 0);
@@ -63,35 +73,11 @@ INSTANTIATE_TEST_SUITE_P(
                     HandedSizes{"OnePieceAndOne", {PIECE + 1}},
                     HandedSizes{"RecordsAcrossPieces", std::vector<size_t>(5000, 150)},
                     HandedSizes{"BlocksAcrossPieces", {13, 15000, 13, 150, PIECE - 176, 1, 3 * PIECE + 7}},
-                    HandedSizes{"PiecesExactly", {PIECE, PIECE, PIECE}}),
+                    HandedSizes{"PiecesExactly", {PIECE, PIECE, PIECE}},
+                    HandedSizes{"WholeAmongAppended",
+                                {100, 200000, 0, 10, 1, 3 * PIECE, 7, 150, PIECE, PIECE + 1},
+                                EVERY_SECOND_WHOLE}),
     [](const testing::TestParamInfo<HandedSizes> &row) { return std::string(row.param.name); });
-
-// Bytes handed whole and bytes appended keep their order, whatever the sizes.
-TEST(BackgroundWriterHanded, KeepsTheOrderWithAppendedBytes)
-{
-    Scratch directory;
-    const std::string path = directory.path("LIB.VSL");
-    std::FILE *file = std::fopen(path.c_str(), "wb");
-    ASSERT_NE(file, nullptr);
-    BackgroundWriter writer;
-    ASSERT_TRUE(start_background_writer(writer, file, ""));
-    std::string expected;
-    unsigned seed = 0;
-    for (size_t size : {100u, 200000u, 0u, 10u, 1u, 3u * 65536u, 7u, 150u}) {
-        std::string bytes = numbered_bytes(size, ++seed);
-        expected += bytes;
-        if (seed % 2 == 0) {
-            hand_in_background(writer, bytes);
-            EXPECT_TRUE(bytes.empty());
-        } else {
-            write_in_background(writer, reinterpret_cast<const unsigned char *>(bytes.data()),
-                                bytes.size());
-        }
-    }
-    finish_background_writer(writer);
-    ASSERT_EQ(std::fclose(file), 0);
-    EXPECT_TRUE(directory.read("LIB.VSL") == expected);
-}
 
 // A file that takes no byte: the thread's failed writes are the file's error.
 TEST(BackgroundWriterFailure, ShowsInTheFilesError)

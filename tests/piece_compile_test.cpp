@@ -101,6 +101,27 @@ Outcome compile_one_by_one(const std::string &source)
     return outcome;
 }
 
+// A run over the source that read_at reads, in pieces, silent: what
+// compile_in_pieces left.
+struct PieceRun {
+    std::unique_ptr<CompileRun> run = std::make_unique<CompileRun>();
+    std::string library;
+    bool shared = false;                // compile_in_pieces took the source
+    LineResult result = LN_GO_ON;
+    bool failed = false;
+    unsigned long long rest = NOTHING_LEFT;
+};
+
+PieceRun run_in_pieces(const SourceReadAt &read_at, const PiecePlan &plan)
+{
+    PieceRun pieces;
+    pieces.run->diagnostics.silent = true;
+    pieces.run->library.bytes = &pieces.library;
+    pieces.shared = compile_in_pieces(*pieces.run, read_at, plan, pieces.result, pieces.failed,
+                                      pieces.rest);
+    return pieces;
+}
+
 Outcome compile_by_pieces(const std::string &source, const PiecePlan &plan)
 {
     Outcome outcome;
@@ -203,16 +224,12 @@ TEST(PiecesReadFailure, KeepsThePiecesBeforeIt)
             return -1LL;
         return good(offset, buffer, size);
     };
-    auto run = std::make_unique<CompileRun>();
-    std::string library;
-    run->library.bytes = &library;
-    LineResult result = LN_GO_ON;
-    bool failed = false;
-    unsigned long long rest = 0;
-    ASSERT_TRUE(compile_in_pieces(*run, failing_reader, PiecePlan{4096, 2, 1 << 20}, result, failed, rest));
-    EXPECT_TRUE(failed);
-    EXPECT_EQ(result, LN_GO_ON);
+    PieceRun pieces = run_in_pieces(failing_reader, PiecePlan{4096, 2, 1 << 20});
+    ASSERT_TRUE(pieces.shared);
+    EXPECT_TRUE(pieces.failed);
+    EXPECT_EQ(pieces.result, LN_GO_ON);
     std::string whole = compile_source(source, WITHOUT_SIGNATURE).library;
+    const std::string &library = pieces.library;
     EXPECT_LT(library.size(), whole.size());
     EXPECT_EQ(whole.compare(0, library.size(), library), 0);
 }
@@ -227,28 +244,22 @@ TEST(PiecesGrowingSource, CompileNothingTwice)
     const Outcome before = compile_one_by_one(original), after = compile_one_by_one(grown);
     for (int round = 0; round < 10; ++round) {
         std::string source = original;
+        SourceReadAt reader = memory_reader(source);
         std::mutex lock;
         SourceReadAt growing = [&](unsigned long long offset, char *buffer, size_t size) {
             std::lock_guard<std::mutex> held(lock);
             if (offset + size > original.size())
                 source = grown;
-            if (offset >= source.size())
-                return 0LL;
-            size_t count = std::min(size, source.size() - static_cast<size_t>(offset));
-            std::memcpy(buffer, source.data() + offset, count);
-            return static_cast<long long>(count);
+            return reader(offset, buffer, size);
         };
-        auto run = std::make_unique<CompileRun>();
-        std::string library;
-        run->library.bytes = &library;
-        LineResult result = LN_GO_ON;
-        bool failed = false;
-        unsigned long long rest = 0;
-        ASSERT_TRUE(compile_in_pieces(*run, growing, PiecePlan{128, 3, 1 << 20}, result, failed, rest));
-        ASSERT_EQ(rest, NOTHING_LEFT);
-        finish_compilation(*run);
+        PieceRun pieces = run_in_pieces(growing, PiecePlan{128, 3, 1 << 20});
+        ASSERT_TRUE(pieces.shared);
+        ASSERT_EQ(pieces.rest, NOTHING_LEFT);
+        finish_compilation(*pieces.run);
+        const std::string &library = pieces.library;
+        const long line = pieces.run->line;
         EXPECT_TRUE(library == before.library || library == after.library) << "round " << round;
-        EXPECT_TRUE(run->line == before.line || run->line == after.line);
+        EXPECT_TRUE(line == before.line || line == after.line);
     }
 }
 
@@ -291,13 +302,10 @@ TEST(PiecesReach, LeavesALongStretchToTheRun)
 {
     std::string head = generated_source(18, 200, NO_ERRORS);
     std::string source = head + std::string(50000, '\n') + generated_source(19, 50, NO_ERRORS);
-    auto run = std::make_unique<CompileRun>();
-    LineResult result = LN_GO_ON;
-    bool failed = false;
-    unsigned long long rest = NOTHING_LEFT;
-    ASSERT_TRUE(compile_in_pieces(*run, memory_reader(source), PiecePlan{512, 2, 4096}, result,
-                                  failed, rest));
-    EXPECT_FALSE(failed);
+    PieceRun pieces = run_in_pieces(memory_reader(source), PiecePlan{512, 2, 4096});
+    ASSERT_TRUE(pieces.shared);
+    EXPECT_FALSE(pieces.failed);
+    const unsigned long long rest = pieces.rest;
     EXPECT_LT(rest, head.size());
     EXPECT_EQ(source.compare(rest, 2, ":F"), 0) << "the rest begins with its function's header";
 }
