@@ -9,15 +9,20 @@
 #include "diagnostics.h"
 #include "line_reader.h"
 
+void normalize_source_read(NormalizedLine &line, char *read, size_t length)
+{
+    if (length > 0 && read[length - 1] == '\n')   // beyond the text when a NUL
+        read[length - 1] = '\0';                   // comes first: no matter
+    normalize_read(line, read);
+}
+
 LineResult compile_source_line(CompileRun &run, char *read, size_t length)
 {
     ++run.line;
-    if (length > 0 && read[length - 1] == '\n')   // beyond the text when a NUL
-        read[length - 1] = '\0';                   // comes first: no matter
+    NormalizedLine normalized;
+    normalize_source_read(normalized, read, length);
     if (run.listing != nullptr)
         std::fprintf(run.listing, LISTING_LINE, run.line, read);
-    NormalizedLine normalized;
-    normalize_read(normalized, read);
     std::string_view text(normalized.text, normalized.length);
     if (text.empty())
         return LN_GO_ON;

@@ -172,10 +172,12 @@ Keyword keyword_of(std::string_view field);
 KeywordResult read_keyword_string(std::string_view field, char *destination, size_t limit);
 void copy_until(char *destination, std::string_view source, char stop);
 
-// One read of the source, length characters and a NUL (compile_core.cpp):
-// numbered, listed, normalized and dispatched on its first character. Its
-// text ends at its first NUL, and a line feed at its end is removed (in
-// read, which is left so).
+// One read of the source, length characters and a NUL (compile_core.cpp),
+// normalized into line: its text ends at its first NUL, and a line feed at
+// its end is removed (in read, which is left so).
+void normalize_source_read(NormalizedLine &line, char *read, size_t length);
+// One read of the source: numbered, normalized, listed and dispatched on
+// its first character.
 LineResult compile_source_line(CompileRun &run, char *read, size_t length);
 // Every read of text in memory through compile_source_line, as a file of
 // these bytes would be read; LN_FATAL when a line ended the run. With

@@ -57,10 +57,8 @@ static bool begins_piece(const char *bytes, size_t available)
     char read[LINE_BUFFER];
     std::memcpy(read, bytes, length);
     read[length] = '\0';
-    if (length > 0 && read[length - 1] == '\n')
-        read[length - 1] = '\0';
     NormalizedLine line;
-    normalize_read(line, read);
+    normalize_source_read(line, read, length);
     std::string_view text(line.text, line.length);
     return !text.empty() && text[0] == ':' && text != ":(END)";
 }
