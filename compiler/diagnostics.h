@@ -18,6 +18,8 @@
 #define MSG_NOT_CREATED         "?File '%s' could not be created\n"
 #define MSG_READ_ERROR          "?Error reading file '%s'\n"
 #define MSG_REPLACES_SOURCE     "?Library file '%s' would replace the source\n"
+#define MSG_WRITE_ERROR         "?Error writing library file '%s'\n"
+#define MSG_TEMPORARY_LEFT      "?Temporary file '%s' could not be removed\n"
 #define MSG_SYNTAX              "?Syntax error at [%-.30s], line %ld\n"
 #define LISTING_LINE            "%05ld: %-.72s\n"
 

@@ -153,12 +153,18 @@ static bool compile_file(CompileRun &run, FILE *source, const std::string &name)
 }
 
 // The library's last bytes written, then the file closed (and, written
-// under a temporary name, given the library's); false when it lost bytes.
-static bool end_library(CompileRun &run, LibraryFile &library)
+// under a temporary name, given the library's); false, after its message,
+// when it lost bytes. A temporary the host would not remove is named.
+static bool end_library(CompileRun &run, LibraryFile &library, const std::string &name)
 {
     finish_background_writer(library_writer);
     run.library.writer = nullptr;
-    return close_library(library);
+    bool kept = close_library(library);
+    if (!kept)
+        report(run, DIAG_FATAL, MSG_WRITE_ERROR, name.c_str());
+    if (!library.left_behind.empty())
+        report(run, DIAG_PLAIN, MSG_TEMPORARY_LEFT, library.left_behind.c_str());
+    return kept;
 }
 
 // The exit status of a completed run: 0, or -1 when the library lost bytes
@@ -176,8 +182,10 @@ static int completed_status(bool library_kept, bool output_open)
 
 // The run after the command line: names, files, lines, the exit status.
 // Everything a run allocates may find no memory: that is a fatal message
-// too, and the library is left as any fatal end leaves it.
-static int run_compiler(CompileRun &run, LibraryFile &library, FILE *&source, bool output_open)
+// too, and the library is left as any fatal end leaves it. A library that
+// lost bytes ends the run with -1, a fatal message's run as well.
+static int run_compiler(CompileRun &run, LibraryFile &library, std::string &library_text,
+                        FILE *&source, bool output_open)
 {
     if (compiler_verbose.status == ST_GIVEN)
         run.listing = stdout;
@@ -186,16 +194,18 @@ static int run_compiler(CompileRun &run, LibraryFile &library, FILE *&source, bo
     source = open_source(run, source_text);
     if (source == nullptr)
         vsk_fatal_exit();
-    if (compiler_output.status != ST_NEGATED &&
-        !open_library(run, library, source, library_name(base))) {
-        std::fclose(source);
-        vsk_fatal_exit();
+    if (compiler_output.status != ST_NEGATED) {
+        library_text = library_name(base);
+        if (!open_library(run, library, source, library_text)) {
+            std::fclose(source);
+            vsk_fatal_exit();
+        }
     }
     bool completed = compile_file(run, source, source_text);
     std::fclose(source);
     source = nullptr;
-    bool library_kept = library.file == nullptr || end_library(run, library);
-    if (!completed)
+    bool library_kept = library.file == nullptr || end_library(run, library, library_text);
+    if (!completed && library_kept)
         vsk_fatal_exit();
     return completed_status(library_kept, output_open);
 }
@@ -207,15 +217,16 @@ int main(int argc, char **argv)
     parse_compiler_command(argc, argv);
     static CompileRun run;                      // lives as long as the process
     LibraryFile library;
+    std::string library_text;
     FILE *source = nullptr;
     try {
-        return run_compiler(run, library, source, output_open);
+        return run_compiler(run, library, library_text, source, output_open);
     } catch (const std::bad_alloc &) {
         report(run, DIAG_FATAL, MSG_NO_MEMORY, run.line);
         if (source != nullptr)
             std::fclose(source);
-        if (library.file != nullptr)
-            end_library(run, library);
+        if (library.file != nullptr && !end_library(run, library, library_text))
+            return -1;
         vsk_fatal_exit();
     }
 }
