@@ -86,7 +86,7 @@ TEST_P(LibraryFailedWrite, NeverReplacesTheEarlierLibrary)
     if (before == HARD_LINKED)
         script += "ln LIB/MID.VSL LIB/OTHER\n";
     script += "(" + c.run + ") >out 2>err; echo $? >status\n"
-              "ls -A LIB >entries\n"
+              "LC_ALL=C ls -A LIB >entries\n"
               "[ ! -f LIB/MID.VSL ] || cat LIB/MID.VSL >left\n"
               "[ ! -f LIB/OTHER ] || cat LIB/OTHER >other\n";
     folder.write("run.sh", script);

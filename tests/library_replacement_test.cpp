@@ -175,6 +175,7 @@ struct SignalCase {
     int number;                 // the signal sent while the library is written
     bool ignored_at_start;      // the run starts with it ignored (nohup)
     bool hard_linked;           // the library has a second link: written in place
+    bool earlier_library;       // a library stands under the name before the run
 };
 
 void PrintTo(const SignalCase &c, std::ostream *os) { *os << c.name; }
@@ -209,7 +210,8 @@ TEST_P(LibrarySignals, EarlierLibraryKeptOrRunCompleted)
     const std::string source = generated_source(200000);
     Folder folder;
     write_file(folder.path("DEMO.VSD"), source);
-    write_file(folder.path("DEMO.VSL"), earlier);
+    if (c.earlier_library)
+        write_file(folder.path("DEMO.VSL"), earlier);
     if (c.hard_linked) {
         ASSERT_EQ(link(folder.path("DEMO.VSL").c_str(), folder.path("OTHER").c_str()), 0);
     }
@@ -232,6 +234,7 @@ TEST_P(LibrarySignals, EarlierLibraryKeptOrRunCompleted)
     kill(child, c.number);
     ASSERT_EQ(waitpid(child, &status, 0), child);
 
+    bool left_one = file_exists(folder.path("DEMO.VSL"));
     std::string left = read_file(folder.path("DEMO.VSL"));
     std::string compiled =
         c.ignored_at_start || c.hard_linked ? compile_source(source, WITH_SIGNATURE).library : "";
@@ -243,11 +246,15 @@ TEST_P(LibrarySignals, EarlierLibraryKeptOrRunCompleted)
         if (c.hard_linked) {    // left as far as it was written
             EXPECT_GT(left.size(), 0u);
             EXPECT_TRUE(compiled.compare(0, left.size(), left) == 0) << left.size() << " bytes";
-        } else {
+        } else if (c.earlier_library) {
             EXPECT_EQ(left, earlier);
+        } else {                // neither a partial library nor its temporary
+            EXPECT_FALSE(left_one) << left.size() << " bytes";
         }
     }
-    std::vector<std::string> expected = {"DEMO.VSD", "DEMO.VSL"};
+    std::vector<std::string> expected = {"DEMO.VSD"};
+    if (c.earlier_library || c.ignored_at_start)
+        expected.push_back("DEMO.VSL");
     if (c.hard_linked)
         expected.push_back("OTHER");
     EXPECT_EQ(folder.entries(), expected);
@@ -255,12 +262,13 @@ TEST_P(LibrarySignals, EarlierLibraryKeptOrRunCompleted)
 
 INSTANTIATE_TEST_SUITE_P(
     Runs, LibrarySignals,
-    testing::Values(SignalCase{"Terminated", SIGTERM, false, false},
-                    SignalCase{"HungUp", SIGHUP, false, false},
-                    SignalCase{"Interrupted", SIGINT, false, false},
-                    SignalCase{"HangUpIgnoredAtStart", SIGHUP, true, false},
-                    SignalCase{"InterruptIgnoredAtStart", SIGINT, true, false},
-                    SignalCase{"TerminatedWhileWritingInPlace", SIGTERM, false, true}),
+    testing::Values(SignalCase{"Terminated", SIGTERM, false, false, true},
+                    SignalCase{"HungUp", SIGHUP, false, false, true},
+                    SignalCase{"Interrupted", SIGINT, false, false, true},
+                    SignalCase{"HangUpIgnoredAtStart", SIGHUP, true, false, true},
+                    SignalCase{"InterruptIgnoredAtStart", SIGINT, true, false, true},
+                    SignalCase{"TerminatedWhileWritingInPlace", SIGTERM, false, true, true},
+                    SignalCase{"TerminatedWithNoLibraryBefore", SIGTERM, false, false, false}),
     [](const testing::TestParamInfo<SignalCase> &row) { return std::string(row.param.name); });
 
 // A reader of the listing that stops early: the run still completes its
