@@ -55,6 +55,9 @@
 #define MSG_REQUIRED_WITH_TEXT  "?REQUIRED keyword cannot apply with default value, line %ld\n"
 #define MSG_REQUIRED_NEEDS_VALUE "?REQUIRED keyword applies to switches with values, line %ld\n"
 
+// after the usage text of --help
+#define USAGE_NAMES             "File names use \"\\\" for directories, as in DEFS\\DEMO (\"/\" begins a switch).\n"
+
 // on standard error, when standard output lost text or was closed at start
 #define MSG_OUTPUT_LOST         "vsdc: cannot write standard output\n"
 
