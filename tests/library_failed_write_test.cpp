@@ -12,6 +12,7 @@
 
 #include "compile_core.h"
 #include "fail_io.h"
+#include "library_runs.h"
 #include "process.h"
 #include "scratch_dir.h"
 
@@ -19,15 +20,6 @@ namespace {
 
 const std::string earlier = "earlier library\n";
 const std::string lost_message = "?Error writing library file 'LIB\\MID.VSL'\n";
-
-// functions functions of two records each: 313 bytes a function.
-std::string generated_source(int functions)
-{
-    std::string source;
-    for (int i = 0; i < functions; ++i)
-        source += ":F" + std::to_string(i) + "\n$P1;REQUIRED;PROMPT=\"F\"\n/SW;VALUE\n";
-    return source;
-}
 
 // What stood under the library's name before the run.
 enum Before { NO_LIBRARY, EARLIER_LIBRARY, HARD_LINKED };

@@ -17,20 +17,13 @@
 
 #include "compile_core.h"
 #include "fail_io.h"
+#include "library_runs.h"
 #include "process.h"
 #include "scratch_dir.h"
 
 namespace {
 
 const std::string earlier = "earlier library\n";
-
-std::string generated_source(int functions)
-{
-    std::string source;
-    for (int i = 0; i < functions; ++i)
-        source += ":F" + std::to_string(i) + "\n$P1;REQUIRED;PROMPT=\"F\"\n/SW;VALUE\n";
-    return source;
-}
 
 ino_t inode_of(const std::string &path)
 {
@@ -52,36 +45,6 @@ void PrintTo(const SignalCase &c, std::ostream *os) { *os << c.name; }
 
 class LibraryRenameSignal : public testing::TestWithParam<SignalCase> {};
 
-// Start vsdc MID in dir under the preload's settings, every signal at its
-// default and none blocked; its process id.
-pid_t start_vsdc(const std::string &dir, const std::vector<std::string> &settings)
-{
-    std::vector<std::string> words = {"/usr/bin/env"};
-    words.insert(words.end(), settings.begin(), settings.end());
-    words.insert(words.end(), {VSDC_PATH, "MID"});
-    std::vector<char *> argv;
-    for (std::string &word : words)
-        argv.push_back(word.data());
-    argv.push_back(nullptr);
-    pid_t child = fork();
-    if (child == 0) {
-        int null = open("/dev/null", O_RDWR);
-        if (null < 0 || chdir(dir.c_str()) != 0)
-            _exit(126);
-        dup2(null, 0);
-        dup2(null, 1);
-        dup2(null, 2);
-        for (int number : {SIGINT, SIGTERM, SIGHUP})
-            signal(number, SIG_DFL);
-        sigset_t none;
-        sigemptyset(&none);
-        sigprocmask(SIG_SETMASK, &none, nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    return child;
-}
-
 TEST_P(LibraryRenameSignal, RunEndsAsCompleted)
 {
     const SignalCase &c = GetParam();
@@ -92,7 +55,7 @@ TEST_P(LibraryRenameSignal, RunEndsAsCompleted)
     if (c.earlier_library)
         folder.write("MID.VSL", earlier);
     pid_t child = start_vsdc(
-        folder.dir,
+        folder.dir, {"MID"},
         fail_io_settings({"VOSKAR_TEST_RENAME=" + std::string(c.when) + " 1500 renaming"}));
     ASSERT_GT(child, 0);
     int status = 0;

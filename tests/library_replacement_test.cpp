@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "compile_core.h"
+#include "library_runs.h"
 #include "process.h"
 #include "scratch_dir.h"
 
@@ -59,16 +60,6 @@ const std::string sign_on_line =
 const std::string output_lost = "vsdc: cannot write standard output\n";
 const std::string demo_source = ":DEMO\n$P1;REQUIRED\n/VERBOSE;NEGATABLE\n";
 const std::string earlier = "earlier library\n";
-
-// functions functions of two records each, named after tag; three lines each.
-std::string generated_source(int functions, const std::string &tag = "F")
-{
-    std::string source;
-    for (int i = 0; i < functions; ++i)
-        source += ":" + tag + std::to_string(i % 100000) + "\n$P1;REQUIRED;PROMPT=\"" + tag +
-                  "\"\n/SW;VALUE\n";
-    return source;
-}
 
 // Why runs under other users' ids cannot be made here; empty when they can.
 std::string why_no_other_users()
@@ -182,27 +173,6 @@ void PrintTo(const SignalCase &c, std::ostream *os) { *os << c.name; }
 
 class LibrarySignals : public testing::TestWithParam<SignalCase> {};
 
-// Start vsdc DEMO in dir with number ignored or not; its process id.
-pid_t start_vsdc(const std::string &dir, int number, bool ignored)
-{
-    pid_t child = fork();
-    if (child == 0) {
-        int null = open("/dev/null", O_RDWR);
-        if (null < 0 || chdir(dir.c_str()) != 0)
-            _exit(126);
-        dup2(null, 0);
-        dup2(null, 1);
-        dup2(null, 2);
-        signal(number, ignored ? SIG_IGN : SIG_DFL);
-        sigset_t none;
-        sigemptyset(&none);
-        sigprocmask(SIG_SETMASK, &none, nullptr);
-        execl(VSDC_PATH, VSDC_PATH, "DEMO", static_cast<char *>(nullptr));
-        _exit(127);
-    }
-    return child;
-}
-
 TEST_P(LibrarySignals, EarlierLibraryKeptOrRunCompleted)
 {
     const SignalCase &c = GetParam();
@@ -216,7 +186,7 @@ TEST_P(LibrarySignals, EarlierLibraryKeptOrRunCompleted)
         ASSERT_EQ(link(folder.path("DEMO.VSL").c_str(), folder.path("OTHER").c_str()), 0);
     }
 
-    pid_t child = start_vsdc(folder.dir, c.number, c.ignored_at_start);
+    pid_t child = start_vsdc(folder.dir, {"DEMO"}, {}, c.ignored_at_start ? c.number : 0);
     ASSERT_GT(child, 0);
     // Wait until the library is being written: its temporary exists, or,
     // written in place, its first buffer has reached it.
