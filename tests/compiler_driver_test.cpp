@@ -221,8 +221,13 @@ TEST(CompilerRun, HelpAndVersionAlone)
         EXPECT_EQ(without_checker_notes(r.err), signed_on) << c.args[0];
         EXPECT_EQ(scratch.files(), (std::vector<std::string>{"--VERSIO.VSD", "-H.VSD"}));
     }
-    // An answer that standard output lost is no success.
+}
+
+// An answer that standard output lost is no success.
+TEST(CompilerRun, HelpAndVersionLostAreNoSuccess)
+{
     SKIP_UNDER_WINE(wine_devices);
+    const std::string signed_on = sign_on();
     for (const char *option : {"--help", "--version"}) {
         RunResult lost = run_program(
             "/bin/sh", {"-c", std::string("exec '") + VSDC_PATH + "' " + option + " >/dev/full"});
