@@ -6,6 +6,8 @@
 
 #include "library_host.h"
 
+#include <new>
+
 // The library's stream buffer: blocks reach the file in large writes.
 static constexpr size_t LIBRARY_BUFFER = 1 << 16;
 
@@ -120,11 +122,16 @@ bool close_library(LibraryFile &library)
             return true;
         }
         release_ending_signals();                   // a signal then ends the run as in place
-        kept = copy_in_place(library);
+        try {
+            kept = copy_in_place(library);
+        } catch (const std::bad_alloc &) {          // before anything of the library was cut
+            kept = false;
+        }
     }
-    if (!remove_temporary(library.temporary))
-        library.left_behind = library.temporary;
+    bool removed = remove_temporary(library.temporary);
     remove_on_signal(nullptr);
+    if (!removed)
+        library.left_behind.swap(library.temporary);
     library.temporary.clear();
     return kept;
 }
