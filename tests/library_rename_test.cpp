@@ -188,4 +188,29 @@ TEST(LibraryRenameRefused, BindMountedLibraryWrittenInPlace)
     EXPECT_EQ(folder.read("entries"), "MID.VSD\nMID.VSL\nentries\nerr\nmounted\nout\nrun.sh\nstatus\n");
 }
 
+// A directory that allows no rename, for real where it can be made
+// (chattr +a needs the superuser and a file system that has the flag):
+// the library is copied in place; its temporary, which nothing may
+// remove there, is named.
+TEST(LibraryRenameRefused, AppendOnlyDirectory)
+{
+    SKIP_UNDER_WINE(wine_signals);
+    if (geteuid() != 0)
+        GTEST_SKIP() << "an append-only directory needs the superuser to make";
+    Scratch folder;
+    const std::string source = generated_source(1000);
+    folder.write("MID.VSD", source);
+    folder.put("AP/MID.VSL", earlier);
+    if (run_shell(folder.dir, "chattr +a AP 2>/dev/null") != 0)
+        GTEST_SKIP() << "this file system has no append-only directories";
+    RunResult r = run_program(VSDC_PATH, {"MID", "/OUTPUT=AP\\MID"}, "", folder.dir);
+    std::vector<std::string> entries = folder.entries("AP");
+    run_shell(folder.dir, "chattr -a AP");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(folder.read("AP/MID.VSL") == compile_source(source, WITH_SIGNATURE).library);
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].rfind(".MID.VSL.", 0), 0u) << entries[0];
+    EXPECT_EQ(r.out, "?Temporary file 'AP/" + entries[0] + "' could not be removed\n");
+}
+
 }  // namespace
