@@ -18,6 +18,8 @@
 #define MSG_NOT_CREATED         "?File '%s' could not be created\n"
 #define MSG_READ_ERROR          "?Error reading file '%s'\n"
 #define MSG_REPLACES_SOURCE     "?Library file '%s' would replace the source\n"
+#define MSG_WRITE_ERROR         "?Error writing library file '%s'\n"
+#define MSG_TEMPORARY_LEFT      "?Temporary file '%s' could not be removed\n"
 #define MSG_SYNTAX              "?Syntax error at [%-.30s], line %ld\n"
 #define LISTING_LINE            "%05ld: %-.72s\n"
 
@@ -52,6 +54,9 @@
 #define MSG_REPEATED_VALUE      "?Repeated VALUE keyword at line %ld\n"
 #define MSG_REQUIRED_WITH_TEXT  "?REQUIRED keyword cannot apply with default value, line %ld\n"
 #define MSG_REQUIRED_NEEDS_VALUE "?REQUIRED keyword applies to switches with values, line %ld\n"
+
+// after the usage text of --help
+#define USAGE_NAMES             "File names use \"\\\" for directories, as in DEFS\\DEMO (\"/\" begins a switch).\n"
 
 // on standard error, when standard output lost text or was closed at start
 #define MSG_OUTPUT_LOST         "vsdc: cannot write standard output\n"

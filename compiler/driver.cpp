@@ -57,15 +57,58 @@ static std::string library_name(const std::string &source_base)
     return upper_case(join_file_name(parts));
 }
 
-// The command line, parsed by the runtime against compiler_command; a
-// refused one has ended the process.
-static void parse_compiler_command(int argc, char **argv)
+// The status of a run that wrote only what its standard output shows: 0,
+// or 1 with a line on standard error when any of it was lost.
+static int output_status(bool output_open)
+{
+    if (std::fflush(stdout) != 0 || std::ferror(stdout) || !output_open) {
+        std::fputs(MSG_OUTPUT_LOST, stderr);
+        return 1;
+    }
+    return 0;
+}
+
+// --help or -h (the usage text of compiler_command) or --version as the
+// only argument: answered on standard output, its status; -1 for every
+// other command line, which the runtime then parses as the system's.
+static int answer_option(int argc, char **argv, bool output_open)
+{
+    if (argc != 2)
+        return -1;
+    std::string option = argv[1];
+    if (option == "--version") {
+        std::printf("vsdc %d.%d.%d\n", VOSKAR_VERSION_MAJOR, VOSKAR_VERSION_MINOR,
+                    VOSKAR_VERSION_PATCH);
+        return output_status(output_open);
+    }
+    if (option != "--help" && option != "-h")
+        return -1;
+    int length = vsk_format_usage(&compiler_command, "vsdc", nullptr, 0);
+    std::string usage(length > 0 ? static_cast<size_t>(length) : 0, '\0');
+    if (length < 0 ||
+        vsk_format_usage(&compiler_command, "vsdc", usage.data(), usage.size() + 1) < 0) {
+        std::fputs(vsk_message_format(VSK_NO_MEMORY), stdout);
+        output_status(output_open);
+        return 1;
+    }
+    std::fputs(usage.c_str(), stdout);
+    std::fputs(USAGE_NAMES, stdout);
+    return output_status(output_open);
+}
+
+// The command line, parsed by the runtime against compiler_command after
+// the sign-on; a refused one has ended the process. The status of an
+// answered --help, -h or --version, else -1.
+static int parse_compiler_command(int argc, char **argv, bool output_open)
 {
     compiler_output.next = &compiler_file;      // OUTPUT, P1, VERBOSE
     compiler_file.next = &compiler_verbose;
     current_command = &compiler_command;
     std::fputs(SIGN_ON, stderr);
-    parse_command_line("", argc, argv);
+    int answered = answer_option(argc, argv, output_open);
+    if (answered < 0)
+        parse_command_line("", argc, argv);
+    return answered;
 }
 
 // The source, open and readable; null after its fatal message. A source
@@ -153,12 +196,18 @@ static bool compile_file(CompileRun &run, FILE *source, const std::string &name)
 }
 
 // The library's last bytes written, then the file closed (and, written
-// under a temporary name, given the library's); false when it lost bytes.
-static bool end_library(CompileRun &run, LibraryFile &library)
+// under a temporary name, given the library's); false, after its message,
+// when it lost bytes. A temporary the host would not remove is named.
+static bool end_library(CompileRun &run, LibraryFile &library, const std::string &name)
 {
     finish_background_writer(library_writer);
     run.library.writer = nullptr;
-    return close_library(library);
+    bool kept = close_library(library);
+    if (!kept)
+        report(run, DIAG_FATAL, MSG_WRITE_ERROR, name.c_str());
+    if (!library.left_behind.empty())
+        report(run, DIAG_PLAIN, MSG_TEMPORARY_LEFT, library.left_behind.c_str());
+    return kept;
 }
 
 // The exit status of a completed run: 0, or -1 when the library lost bytes
@@ -167,17 +216,15 @@ static int completed_status(bool library_kept, bool output_open)
 {
     if (!library_kept)
         return -1;
-    if (std::fflush(stdout) != 0 || std::ferror(stdout) || !output_open) {
-        std::fputs(MSG_OUTPUT_LOST, stderr);
-        return 1;
-    }
-    return 0;
+    return output_status(output_open);
 }
 
 // The run after the command line: names, files, lines, the exit status.
 // Everything a run allocates may find no memory: that is a fatal message
-// too, and the library is left as any fatal end leaves it.
-static int run_compiler(CompileRun &run, LibraryFile &library, FILE *&source, bool output_open)
+// too, and the library is left as any fatal end leaves it. A library that
+// lost bytes ends the run with -1, a fatal message's run as well.
+static int run_compiler(CompileRun &run, LibraryFile &library, std::string &library_text,
+                        FILE *&source, bool output_open)
 {
     if (compiler_verbose.status == ST_GIVEN)
         run.listing = stdout;
@@ -186,16 +233,18 @@ static int run_compiler(CompileRun &run, LibraryFile &library, FILE *&source, bo
     source = open_source(run, source_text);
     if (source == nullptr)
         vsk_fatal_exit();
-    if (compiler_output.status != ST_NEGATED &&
-        !open_library(run, library, source, library_name(base))) {
-        std::fclose(source);
-        vsk_fatal_exit();
+    if (compiler_output.status != ST_NEGATED) {
+        library_text = library_name(base);
+        if (!open_library(run, library, source, library_text)) {
+            std::fclose(source);
+            vsk_fatal_exit();
+        }
     }
     bool completed = compile_file(run, source, source_text);
     std::fclose(source);
     source = nullptr;
-    bool library_kept = library.file == nullptr || end_library(run, library);
-    if (!completed)
+    bool library_kept = library.file == nullptr || end_library(run, library, library_text);
+    if (!completed && library_kept)
         vsk_fatal_exit();
     return completed_status(library_kept, output_open);
 }
@@ -204,18 +253,21 @@ int main(int argc, char **argv)
 {
     bool output_open = open_standard_descriptors();
     catch_ending_signals();
-    parse_compiler_command(argc, argv);
+    int answered = parse_compiler_command(argc, argv, output_open);
+    if (answered >= 0)
+        return answered;
     static CompileRun run;                      // lives as long as the process
     LibraryFile library;
+    std::string library_text;
     FILE *source = nullptr;
     try {
-        return run_compiler(run, library, source, output_open);
+        return run_compiler(run, library, library_text, source, output_open);
     } catch (const std::bad_alloc &) {
         report(run, DIAG_FATAL, MSG_NO_MEMORY, run.line);
         if (source != nullptr)
             std::fclose(source);
-        if (library.file != nullptr)
-            end_library(run, library);
+        if (library.file != nullptr && !end_library(run, library, library_text))
+            return -1;
         vsk_fatal_exit();
     }
 }

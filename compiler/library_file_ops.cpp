@@ -6,6 +6,8 @@
 
 #include "library_host.h"
 
+#include <new>
+
 // The library's stream buffer: blocks reach the file in large writes.
 static constexpr size_t LIBRARY_BUFFER = 1 << 16;
 
@@ -68,17 +70,68 @@ bool create_library(LibraryFile &library, const char *path)
     return write_in_place(library, existing);
 }
 
+// The finished temporary copied into the library in place, as if it had
+// been written there from the start (locked, cut, then written), through
+// the library's own buffer; false when the library cannot be opened or a
+// read, write or close fails, the library then left as far as written.
+static bool copy_in_place(LibraryFile &library)
+{
+    ExistingFile existing;
+    if (!open_existing(library.target.c_str(), existing))
+        return false;
+    if (existing.descriptor < 0) {
+        existing.descriptor = create_new_file(library.target.c_str());
+        existing.regular = true;
+        if (existing.descriptor < 0)
+            return false;
+    }
+    std::FILE *from = std::fopen(library.temporary.c_str(), "rb");
+    LibraryFile place;
+    place.buffer.swap(library.buffer);
+    if (from == nullptr || !write_in_place(place, existing)) {
+        if (from != nullptr)
+            std::fclose(from);
+        else
+            close_descriptor(existing.descriptor);
+        return false;
+    }
+    char piece[1 << 12];
+    for (size_t got; (got = std::fread(piece, 1, sizeof piece, from)) > 0;)
+        if (std::fwrite(piece, 1, got, place.file) != got)
+            break;
+    bool read = !std::ferror(from) && std::feof(from);
+    std::fclose(from);
+    bool written = !std::ferror(place.file);
+    return std::fclose(place.file) == 0 && read && written;
+}
+
 bool close_library(LibraryFile &library)
 {
+    library.left_behind.clear();
     bool lost = std::ferror(library.file) != 0;     // a write failed earlier in the run
     bool closed = std::fclose(library.file) == 0;
     library.file = nullptr;
     if (library.temporary.empty())
         return closed && !lost;
-    bool moved = move_over(library.temporary, library.target);
-    if (!moved)
-        remove_temporary(library.temporary);
+    bool kept = closed && !lost;
+    if (kept) {
+        hold_ending_signals();                      // from here on, for good once it is named
+        if (move_over(library.temporary, library.target)) {
+            remove_on_signal(nullptr);
+            library.temporary.clear();
+            return true;
+        }
+        release_ending_signals();                   // a signal then ends the run as in place
+        try {
+            kept = copy_in_place(library);
+        } catch (const std::bad_alloc &) {          // before anything of the library was cut
+            kept = false;
+        }
+    }
+    bool removed = remove_temporary(library.temporary);
     remove_on_signal(nullptr);
+    if (!removed)
+        library.left_behind.swap(library.temporary);
     library.temporary.clear();
-    return moved && closed && !lost;
+    return kept;
 }

@@ -33,6 +33,7 @@ struct LibraryFile {
     std::string temporary;
     std::string target;         // the name the temporary takes at the end
     std::vector<char> buffer;   // the stream's buffer, as long as it is open
+    std::string left_behind;    // after the close: a temporary the host would not remove
 };
 
 // Create the library at path for writing. The name is first opened for
@@ -46,8 +47,15 @@ struct LibraryFile {
 // library cannot be written at path.
 bool create_library(LibraryFile &library, const char *path);
 
-// Close the library; a temporary then takes the library's name. False when
-// a write, the close or the renaming failed (no temporary is left behind).
+// Close the library. A temporary then takes the library's name, with the
+// signals that end a run held from then on (one that arrives is dropped
+// when the process ends); where the host refuses the renaming, it is
+// copied into the library in place instead, and removed. False when a
+// write or the close failed, or that copy did: a temporary then never takes
+// the library's name and is removed, so the earlier library stays as it
+// was (and none is left where there was none), while a library written in
+// place is left as far as it was written. A temporary the host would not
+// remove is named in left_behind.
 bool close_library(LibraryFile &library);
 
 #endif

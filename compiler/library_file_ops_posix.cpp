@@ -84,6 +84,20 @@ static void hold_signals(bool hold, sigset_t &saved)
     sigprocmask(SIG_BLOCK, &ending, &saved);
 }
 
+// The signal mask before hold_ending_signals, which release_ending_signals
+// brings back.
+static sigset_t before_holding;
+
+void hold_ending_signals()
+{
+    hold_signals(true, before_holding);
+}
+
+void release_ending_signals()
+{
+    hold_signals(false, before_holding);
+}
+
 void remove_on_signal(const char *temporary)
 {
     sigset_t saved;
@@ -273,7 +287,7 @@ bool move_over(const std::string &temporary, const std::string &target)
     return std::rename(temporary.c_str(), target.c_str()) == 0;
 }
 
-void remove_temporary(const std::string &temporary)
+bool remove_temporary(const std::string &temporary)
 {
-    unlink(temporary.c_str());
+    return unlink(temporary.c_str()) == 0 || errno == ENOENT;
 }

@@ -73,9 +73,15 @@ bool is_same_file(FILE *source, const char *path)
 // The temporary a break removes (the handler runs on a thread of its own).
 static const char *volatile signal_temporary = nullptr;
 
+// Whether breaks are held: the handler then waits until they are released,
+// or until the process ends, which drops the break.
+static volatile LONG breaks_held = 0;
+
 // Remove the temporary, then let the system end the process as it would.
 static BOOL WINAPI end_by_break(DWORD)
 {
+    while (breaks_held != 0)
+        Sleep(1);
     const char *temporary = signal_temporary;
     if (temporary != nullptr)
         DeleteFileA(temporary);     // opened with FILE_SHARE_DELETE: gone when closed
@@ -90,6 +96,16 @@ void catch_ending_signals()
 void remove_on_signal(const char *temporary)
 {
     signal_temporary = temporary;
+}
+
+void hold_ending_signals()
+{
+    InterlockedExchange(&breaks_held, 1);
+}
+
+void release_ending_signals()
+{
+    InterlockedExchange(&breaks_held, 0);
 }
 
 // ---- files -------------------------------------------------------------------
@@ -247,7 +263,7 @@ bool move_over(const std::string &temporary, const std::string &target)
     return false;
 }
 
-void remove_temporary(const std::string &temporary)
+bool remove_temporary(const std::string &temporary)
 {
-    DeleteFileA(temporary.c_str());
+    return DeleteFileA(temporary.c_str()) != 0 || GetLastError() == ERROR_FILE_NOT_FOUND;
 }

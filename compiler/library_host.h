@@ -74,8 +74,17 @@ void close_descriptor(int descriptor);
 // The closed temporary takes target's name; false when the host refuses.
 bool move_over(const std::string &temporary, const std::string &target);
 
-// Remove a temporary that will not take the library's name.
-void remove_temporary(const std::string &temporary);
+// Remove a temporary that will not take the library's name; false when the
+// host refuses.
+bool remove_temporary(const std::string &temporary);
+
+// Hold the signals (on Windows, the console's break events) that end a
+// run: one that arrives waits, and is dropped should the process end while
+// they are held.
+void hold_ending_signals();
+
+// Let the signals held since hold_ending_signals end the run after all.
+void release_ending_signals();
 
 // The temporary that a run ended by a signal (or the console's break)
 // removes before it ends; null for none. The name must stay valid while it

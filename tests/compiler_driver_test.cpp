@@ -188,6 +188,54 @@ INSTANTIATE_TEST_SUITE_P(
         [](const Refusal &c) { return c.args.back(); })),
     row_name);
 
+// --help, -h and --version alone are answered, after the sign-on as always;
+// no source of that name is looked for, and no library made. Anything else
+// is the system's command line.
+TEST(CompilerRun, HelpAndVersionAlone)
+{
+    const std::string help = "Usage: vsdc /[NO]O[UTPUT]=value Filename /[NO]V[ERBOSE]\n"
+                             "  /[NO]O[UTPUT]=value\n"
+                             "  Filename\n"
+                             "  /[NO]V[ERBOSE]\n"
+                             "File names use \"\\\" for directories, as in DEFS\\DEMO "
+                             "(\"/\" begins a switch).\n";
+    const struct {
+        std::vector<std::string> args;
+        std::string out;
+        int status;
+    } cases[] = {
+        {{"--help"}, help, 0},
+        {{"-h"}, help, 0},
+        {{"--version"}, "vsdc 1.1.0\n", 0},
+        {{"--help", "x"}, "?VSK14: Invalid parameter, 'x'\n", 1},
+        {{"--Help"}, "?File '--HELP.VSD' not found\n", 1},
+    };
+    const std::string signed_on = sign_on();
+    for (const auto &c : cases) {
+        Scratch scratch;
+        scratch.put("-H.VSD", demo_source);
+        scratch.put("--VERSIO.VSD", demo_source);
+        RunResult r = vsdc(scratch, c.args);
+        EXPECT_EQ(r.out, c.out) << c.args[0];
+        EXPECT_EQ(r.status, c.status) << c.args[0];
+        EXPECT_EQ(without_checker_notes(r.err), signed_on) << c.args[0];
+        EXPECT_EQ(scratch.files(), (std::vector<std::string>{"--VERSIO.VSD", "-H.VSD"}));
+    }
+}
+
+// An answer that standard output lost is no success.
+TEST(CompilerRun, HelpAndVersionLostAreNoSuccess)
+{
+    SKIP_UNDER_WINE(wine_devices);
+    const std::string signed_on = sign_on();
+    for (const char *option : {"--help", "--version"}) {
+        RunResult lost = run_program(
+            "/bin/sh", {"-c", std::string("exec '") + VSDC_PATH + "' " + option + " >/dev/full"});
+        EXPECT_EQ(lost.status, 1) << option;
+        EXPECT_EQ(without_checker_notes(lost.err), signed_on + "vsdc: cannot write standard output\n");
+    }
+}
+
 TEST(CompilerRun, SignOnComesFirst)
 {
     // Both streams into one pipe: the sign-on precedes the prompt and the

@@ -290,7 +290,7 @@ TEST(CompilerFiles, NoOutputChecksOnly)
 namespace {
 
 // A library that cannot be written, /dev/full: a small one fails at the final
-// close, a large one while it is written; neither ends with 0.
+// close, a large one while it is written; neither ends with 0, both say so.
 struct FullCase {
     std::string name;
     std::string source;
@@ -317,7 +317,7 @@ TEST_P(CompilerFailedWrite, GivesStatus255)
     Scratch scratch;
     scratch.put("DEMO.VSD", GetParam().source);
     RunResult r = vsdc(scratch, {"DEMO", "/OUTPUT=\\dev\\full."});
-    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.out, "?Error writing library file '\\DEV\\FULL.'\n");
     EXPECT_EQ(r.status, 255);
     EXPECT_EQ(scratch.files(), std::vector<std::string>{"DEMO.VSD"});
 }

@@ -241,7 +241,8 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"LibraryAtDevFull",
                     [](const Scratch &d) { d.write("DEMO.VSD", demo_source); },
                     shell("exec \"$VSDC\" DEMO '/OUTPUT=\\dev\\full.' 2>/dev/null"), 255,
-                    [] { return std::string(); }, nullptr, wine_devices},
+                    [] { return std::string("?Error writing library file '\\DEV\\FULL.'\n"); },
+                    nullptr, wine_devices},
         // Positions are counted in full: no wrap at 32,768 or 65,536.
         HostileCase{"FortyThousandArguments", three_record_library,
                     [] {

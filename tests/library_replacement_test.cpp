@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "compile_core.h"
+#include "library_runs.h"
 #include "process.h"
 #include "scratch_dir.h"
 
@@ -59,16 +60,6 @@ const std::string sign_on_line =
 const std::string output_lost = "vsdc: cannot write standard output\n";
 const std::string demo_source = ":DEMO\n$P1;REQUIRED\n/VERBOSE;NEGATABLE\n";
 const std::string earlier = "earlier library\n";
-
-// functions functions of two records each, named after tag; three lines each.
-std::string generated_source(int functions, const std::string &tag = "F")
-{
-    std::string source;
-    for (int i = 0; i < functions; ++i)
-        source += ":" + tag + std::to_string(i % 100000) + "\n$P1;REQUIRED;PROMPT=\"" + tag +
-                  "\"\n/SW;VALUE\n";
-    return source;
-}
 
 // Why runs under other users' ids cannot be made here; empty when they can.
 std::string why_no_other_users()
@@ -175,32 +166,12 @@ struct SignalCase {
     int number;                 // the signal sent while the library is written
     bool ignored_at_start;      // the run starts with it ignored (nohup)
     bool hard_linked;           // the library has a second link: written in place
+    bool earlier_library;       // a library stands under the name before the run
 };
 
 void PrintTo(const SignalCase &c, std::ostream *os) { *os << c.name; }
 
 class LibrarySignals : public testing::TestWithParam<SignalCase> {};
-
-// Start vsdc DEMO in dir with number ignored or not; its process id.
-pid_t start_vsdc(const std::string &dir, int number, bool ignored)
-{
-    pid_t child = fork();
-    if (child == 0) {
-        int null = open("/dev/null", O_RDWR);
-        if (null < 0 || chdir(dir.c_str()) != 0)
-            _exit(126);
-        dup2(null, 0);
-        dup2(null, 1);
-        dup2(null, 2);
-        signal(number, ignored ? SIG_IGN : SIG_DFL);
-        sigset_t none;
-        sigemptyset(&none);
-        sigprocmask(SIG_SETMASK, &none, nullptr);
-        execl(VSDC_PATH, VSDC_PATH, "DEMO", static_cast<char *>(nullptr));
-        _exit(127);
-    }
-    return child;
-}
 
 TEST_P(LibrarySignals, EarlierLibraryKeptOrRunCompleted)
 {
@@ -209,12 +180,13 @@ TEST_P(LibrarySignals, EarlierLibraryKeptOrRunCompleted)
     const std::string source = generated_source(200000);
     Folder folder;
     write_file(folder.path("DEMO.VSD"), source);
-    write_file(folder.path("DEMO.VSL"), earlier);
+    if (c.earlier_library)
+        write_file(folder.path("DEMO.VSL"), earlier);
     if (c.hard_linked) {
         ASSERT_EQ(link(folder.path("DEMO.VSL").c_str(), folder.path("OTHER").c_str()), 0);
     }
 
-    pid_t child = start_vsdc(folder.dir, c.number, c.ignored_at_start);
+    pid_t child = start_vsdc(folder.dir, {"DEMO"}, {}, c.ignored_at_start ? c.number : 0);
     ASSERT_GT(child, 0);
     // Wait until the library is being written: its temporary exists, or,
     // written in place, its first buffer has reached it.
@@ -232,6 +204,7 @@ TEST_P(LibrarySignals, EarlierLibraryKeptOrRunCompleted)
     kill(child, c.number);
     ASSERT_EQ(waitpid(child, &status, 0), child);
 
+    bool left_one = file_exists(folder.path("DEMO.VSL"));
     std::string left = read_file(folder.path("DEMO.VSL"));
     std::string compiled =
         c.ignored_at_start || c.hard_linked ? compile_source(source, WITH_SIGNATURE).library : "";
@@ -243,11 +216,15 @@ TEST_P(LibrarySignals, EarlierLibraryKeptOrRunCompleted)
         if (c.hard_linked) {    // left as far as it was written
             EXPECT_GT(left.size(), 0u);
             EXPECT_TRUE(compiled.compare(0, left.size(), left) == 0) << left.size() << " bytes";
-        } else {
+        } else if (c.earlier_library) {
             EXPECT_EQ(left, earlier);
+        } else {                // neither a partial library nor its temporary
+            EXPECT_FALSE(left_one) << left.size() << " bytes";
         }
     }
-    std::vector<std::string> expected = {"DEMO.VSD", "DEMO.VSL"};
+    std::vector<std::string> expected = {"DEMO.VSD"};
+    if (c.earlier_library || c.ignored_at_start)
+        expected.push_back("DEMO.VSL");
     if (c.hard_linked)
         expected.push_back("OTHER");
     EXPECT_EQ(folder.entries(), expected);
@@ -255,12 +232,13 @@ TEST_P(LibrarySignals, EarlierLibraryKeptOrRunCompleted)
 
 INSTANTIATE_TEST_SUITE_P(
     Runs, LibrarySignals,
-    testing::Values(SignalCase{"Terminated", SIGTERM, false, false},
-                    SignalCase{"HungUp", SIGHUP, false, false},
-                    SignalCase{"Interrupted", SIGINT, false, false},
-                    SignalCase{"HangUpIgnoredAtStart", SIGHUP, true, false},
-                    SignalCase{"InterruptIgnoredAtStart", SIGINT, true, false},
-                    SignalCase{"TerminatedWhileWritingInPlace", SIGTERM, false, true}),
+    testing::Values(SignalCase{"Terminated", SIGTERM, false, false, true},
+                    SignalCase{"HungUp", SIGHUP, false, false, true},
+                    SignalCase{"Interrupted", SIGINT, false, false, true},
+                    SignalCase{"HangUpIgnoredAtStart", SIGHUP, true, false, true},
+                    SignalCase{"InterruptIgnoredAtStart", SIGINT, true, false, true},
+                    SignalCase{"TerminatedWhileWritingInPlace", SIGTERM, false, true, true},
+                    SignalCase{"TerminatedWithNoLibraryBefore", SIGTERM, false, false, false}),
     [](const testing::TestParamInfo<SignalCase> &row) { return std::string(row.param.name); });
 
 // A reader of the listing that stops early: the run still completes its

@@ -101,6 +101,26 @@ TEST_F(LibraryFileOps, OldLibraryReplacedUnderItsOwnName)
     EXPECT_EQ(entries(), (std::vector<std::string>{"SUB", "demo.vsl"}));
 }
 
+// A library another process holds open without letting it be deleted
+// cannot be replaced: once the rename has been refused long enough, the
+// finished temporary is copied into it in place, and removed.
+TEST_F(LibraryFileOps, RefusedRenameCopiedInPlace)
+{
+    put("HELD.VSL", "old library");
+    HANDLE held = CreateFileA("HELD.VSL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    LibraryFile library;
+    ASSERT_TRUE(create_library(library, "HELD.VSL"));
+    ASSERT_FALSE(library.temporary.empty());
+    std::fputs("new", library.file);
+    EXPECT_TRUE(close_library(library));
+    EXPECT_EQ(library.left_behind, "");
+    EXPECT_EQ(bytes_of("HELD.VSL"), "new");
+    CloseHandle(held);
+    EXPECT_EQ(entries(), (std::vector<std::string>{"HELD.VSL", "SUB"}));
+}
+
 // What is no plain file of its own is written in place, as it stands.
 TEST_F(LibraryFileOps, WrittenInPlaceOrNotAtAll)
 {
