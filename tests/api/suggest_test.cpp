@@ -93,6 +93,47 @@ INSTANTIATE_TEST_SUITE_P(
         Suggestion{"Accepted", {"f", "/v"}, 0, ""}),
     [](const testing::TestParamInfo<Suggestion> &row) { return row.param.name; });
 
+// A token that begins with NO reads as a negation: it is measured as typed
+// only against switches whose own names begin with NO, and without its NO
+// against the negatable ones, so a negation is never answered by its
+// opposite.
+struct NegationSwitches : Definition {
+    NegationSwitches()
+        : Definition({record(PF_SWITCH, "OVERWRITE"), record(PF_SWITCH | PF_NEGATABLE, "VERBOSE"),
+                      record(PF_SWITCH, "VERIFY"), record(PF_SWITCH, "NOTIFY")})
+    {
+    }
+};
+
+class SuggestNegation : public testing::TestWithParam<Suggestion> {};
+
+TEST_P(SuggestNegation, NeverTheOpposite)
+{
+    const Suggestion &c = GetParam();
+    NegationSwitches d;
+    Arguments a(c.arguments);
+    VskError error = {0, nullptr};
+    ASSERT_EQ(vsk_parse(&d.command, a.argc(), a.argv.data(), &vsk_no_prompts, &error), c.code)
+        << (error.message != nullptr ? error.message : "");
+    char buffer[512];
+    int count = vsk_suggest(&d.command, &error, buffer, sizeof buffer);
+    EXPECT_EQ(buffer, c.lines);
+    EXPECT_EQ(count, std::count(c.lines.begin(), c.lines.end(), '\n'));
+    vsk_error_free(&error);
+    vsk_release(&d.command);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Negation, SuggestNegation,
+    testing::Values(
+        Suggestion{"NotNegatableNameBehindNoGivesNothing", {"/NOVERWRITE"}, 8, ""},
+        Suggestion{"NotNegatableNameBehindNoInLowerCase", {"/noverwrite"}, 8, ""},
+        Suggestion{"NegatableNameBehindNo", {"/NOVERBSOE"}, 8, "/[NO]VERB[OSE]\n"},
+        Suggestion{"PlainTypoStillReachesEveryName", {"/overwrtie"}, 8, "/O[VERWRITE]\n"},
+        Suggestion{"NameBeginningWithNoAsTyped", {"/notfy"}, 8, "/N (NOTIFY)\n"},
+        Suggestion{"TypoOfANameWithBothForms", {"/verfy"}, 8, "/VERI[FY]\n/[NO]VERB[OSE]\n"}),
+    [](const testing::TestParamInfo<Suggestion> &row) { return row.param.name; });
+
 // The buffer is filled as snprintf fills it; the count stays the same.
 TEST(Suggest, CutsTheTextToTheBufferAndEndsItWithANul)
 {
