@@ -35,12 +35,10 @@ void PrintTo(const Suggestion &c, std::ostream *os)
     *os << c.name;
 }
 
-class SuggestLines : public testing::TestWithParam<Suggestion> {};
-
-TEST_P(SuggestLines, AfterARefusedParse)
+// The parse of c's arguments against d refuses them with c's code, and
+// vsk_suggest then writes c's lines and counts them.
+void expect_suggestion(Definition &d, const Suggestion &c)
 {
-    const Suggestion &c = GetParam();
-    Switches d;
     Arguments a(c.arguments);
     VskError error = {0, nullptr};
     ASSERT_EQ(vsk_parse(&d.command, a.argc(), a.argv.data(), &vsk_no_prompts, &error), c.code)
@@ -51,6 +49,14 @@ TEST_P(SuggestLines, AfterARefusedParse)
     EXPECT_EQ(count, std::count(c.lines.begin(), c.lines.end(), '\n'));
     vsk_error_free(&error);
     vsk_release(&d.command);
+}
+
+class SuggestLines : public testing::TestWithParam<Suggestion> {};
+
+TEST_P(SuggestLines, AfterARefusedParse)
+{
+    Switches d;
+    expect_suggestion(d, GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -109,18 +115,8 @@ class SuggestNegation : public testing::TestWithParam<Suggestion> {};
 
 TEST_P(SuggestNegation, NeverTheOpposite)
 {
-    const Suggestion &c = GetParam();
     NegationSwitches d;
-    Arguments a(c.arguments);
-    VskError error = {0, nullptr};
-    ASSERT_EQ(vsk_parse(&d.command, a.argc(), a.argv.data(), &vsk_no_prompts, &error), c.code)
-        << (error.message != nullptr ? error.message : "");
-    char buffer[512];
-    int count = vsk_suggest(&d.command, &error, buffer, sizeof buffer);
-    EXPECT_EQ(buffer, c.lines);
-    EXPECT_EQ(count, std::count(c.lines.begin(), c.lines.end(), '\n'));
-    vsk_error_free(&error);
-    vsk_release(&d.command);
+    expect_suggestion(d, GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(
