@@ -118,6 +118,16 @@ TEST(CheckSources, EachAsGivenAndAnUnreadableOne)
     EXPECT_EQ(r.status, 0);
 }
 
+// A directory opens on POSIX hosts but cannot be read: said so, status 2.
+TEST(CheckSources, ADirectoryCannotBeRead)
+{
+    SKIP_UNDER_WINE(wine_directories);
+    std::string dir = make_temp_dir();
+    RunResult r = run_program(VSLDUMP_PATH, {"--check", "."}, "", dir);
+    EXPECT_EQ(r.out, ".: error: cannot read it: Is a directory\n");
+    EXPECT_EQ(r.status, 2);
+}
+
 TEST(CheckSources, WithoutASourceTheUsageLine)
 {
     for (std::vector<std::string> args : {std::vector<std::string>{"--check"},

@@ -1,13 +1,15 @@
 // definition_check.cpp - vsldump --check: each source compiled silently as
 // vsdc compiles it, one read at a time, keeping the line of every function
-// header and record; then each function's switches through the runtime's
-// spelling analysis, and each read for a quote left open.
+// header and record; each function's switches through the runtime's
+// spelling analysis as soon as its block is complete, and each read for a
+// quote left open.
 #include "definition_check.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <new>
 #include <unordered_map>
@@ -47,33 +49,33 @@ static bool quote_left_open(const NormalizedLine &line)
     return std::count(line.text, line.text + line.length, '"') % 2 != 0;
 }
 
-// The open function of run as it stands, to be kept with its lines.
-static CheckedFunction kept_function(const CompileRun &run, const CheckedFunction &open)
+// Fill f with the open function of run as it stands; its header's and
+// records' lines are open's.
+static void take_function(const CompileRun &run, const CheckedFunction &open, CheckedFunction &f)
 {
-    CheckedFunction f = open;
+    f.line = open.line;
+    f.record_lines = open.record_lines;
     std::memcpy(f.block.name, run.block.name, sizeof f.block.name);
     f.block.count = static_cast<unsigned long>(run.block.record_count);
     std::copy(run.block.records, run.block.records + run.block.record_count, f.block.records);
     f.record_lines.resize(f.block.count);
-    return f;
 }
 
-// Every function block the compilation of source writes, as vsdc writes
-// them (a fatal line leaves the open function without one), with the
-// warnings for quotes left open.
-static std::vector<CheckedFunction> compiled_functions(std::string_view source,
-                                                       std::vector<CheckWarning> &warnings)
+// Hand each function block the compilation of the source of reader
+// writes, as vsdc writes them (a fatal line leaves the open function
+// without one), with its lines, to checked(function) as soon as it is
+// complete; add the warnings for quotes left open to warnings. False when
+// a read of the source failed.
+template <class Checked>
+static bool compile_functions(LineReader &reader, std::vector<CheckWarning> &warnings,
+                              Checked checked)
 {
-    auto run = std::make_unique<CompileRun>();
-    std::string bytes;
+    auto run = std::make_unique<CompileRun>();      // its library goes nowhere
     run->diagnostics.silent = true;
-    run->library.bytes = &bytes;
-    auto reader = std::make_unique<LineReader>();
-    read_from_memory(*reader, source.data(), source.size());
-    std::vector<CheckedFunction> functions;
+    auto done = std::make_unique<CheckedFunction>();
     CheckedFunction open;
     size_t length;
-    for (char *read; (read = read_source_line(*reader, length)) != nullptr;) {
+    for (char *read; (read = read_source_line(reader, length)) != nullptr;) {
         char copy[LINE_BUFFER];
         std::memcpy(copy, read, length + 1);
         NormalizedLine normalized;
@@ -83,21 +85,26 @@ static std::vector<CheckedFunction> compiled_functions(std::string_view source,
             warnings.push_back({line, "a quoted text runs to the end of the line without its "
                                       "closing quote"});
         bool header = normalized.length > 0 && normalized.text[0] == ':';
-        if (header && run->block.open_count != 0)
-            functions.push_back(kept_function(*run, open));   // written by this header
+        if (header && run->block.open_count != 0) {         // written by this header
+            take_function(*run, open, *done);
+            checked(*done);
+        }
         if (compile_source_line(*run, read, length) == LN_FATAL)
-            return functions;
+            return !reader.failed;
         if (header) {
-            open = CheckedFunction{};
             open.line = line;
+            open.record_lines.clear();
         }
         while (open.record_lines.size() < static_cast<size_t>(run->block.record_count))
             open.record_lines.push_back(line);
-        bytes.clear();                  // the blocks are kept here, with their lines
     }
-    if (run->block.open_count != 0)
-        functions.push_back(kept_function(*run, open));
-    return functions;
+    if (reader.failed)
+        return false;
+    if (run->block.open_count != 0) {
+        take_function(*run, open, *done);
+        checked(*done);
+    }
+    return true;
 }
 
 // Whether name begins with NO, letters a-z folded.
@@ -148,43 +155,36 @@ static void check_switches(const CheckedFunction &f, std::vector<CheckWarning> &
     }
 }
 
-std::vector<CheckWarning> check_definition(std::string_view source)
+// Put the warnings in line order, hand them to warn and forget them.
+template <class Warn>
+static void flush(std::vector<CheckWarning> &warnings, Warn &warn)
 {
-    std::vector<CheckWarning> warnings;
-    std::vector<CheckedFunction> functions = compiled_functions(source, warnings);
+    std::stable_sort(warnings.begin(), warnings.end(),
+                     [](const CheckWarning &a, const CheckWarning &b) { return a.line < b.line; });
+    for (const CheckWarning &w : warnings)
+        warn(w);
+    warnings.clear();
+}
+
+bool check_definition(FILE *source, const std::function<void(const CheckWarning &)> &warn)
+{
+    std::vector<CheckWarning> warnings;     // since the last function checked
     std::unordered_map<std::string, long> first_of;     // folded name: its first header
-    for (const CheckedFunction &f : functions) {
+    auto reader = std::make_unique<LineReader>();
+    read_from_file(*reader, source);
+    bool read = compile_functions(*reader, warnings, [&](const CheckedFunction &f) {
         std::string_view name = field(f.block.name, sizeof f.block.name);
         auto [earlier, first] = first_of.try_emplace(folded(name), f.line);
-        if (!first) {
+        if (first)
+            check_switches(f, warnings);
+        else
             warnings.push_back({f.line, "function " + std::string(name) +
                                             " has the name of the function at line " +
                                             std::to_string(earlier->second) +
                                             ": it is never loaded"});
-            continue;
-        }
-        check_switches(f, warnings);
-    }
-    std::stable_sort(warnings.begin(), warnings.end(),
-                     [](const CheckWarning &a, const CheckWarning &b) { return a.line < b.line; });
-    return warnings;
-}
-
-// The bytes of the source file name, opened as a program opens the files
-// its users name; false, with errno set, when it cannot be read.
-static bool read_source(const char *name, std::string &bytes)
-{
-    FILE *file = vsk_host_fopen(name, "rb");
-    if (file == nullptr)
-        return false;
-    char chunk[65536];
-    size_t got;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
-        bytes.append(chunk, got);
-    bool read = !std::ferror(file);
-    int saved = errno;
-    std::fclose(file);
-    errno = saved;
+        flush(warnings, warn);
+    });
+    flush(warnings, warn);
     return read;
 }
 
@@ -207,17 +207,21 @@ int check_command(const char *tool, int argc, char **argv)
     try {
         bool warned = false, unreadable = false;
         for (int i = first; i < argc; ++i) {
-            std::string source;
-            errno = 0;
-            if (!read_source(argv[i], source)) {
-                std::printf("%s: error: cannot read it: %s\n", argv[i],
-                            errno != 0 ? std::strerror(errno) : "read failed");
-                unreadable = true;
-                continue;
-            }
-            for (const CheckWarning &w : check_definition(source)) {
-                std::printf("%s:%ld: warning: %s\n", argv[i], w.line, w.message.c_str());
+            const char *name = argv[i];
+            auto warn = [name, &warned](const CheckWarning &w) {
+                std::printf("%s:%ld: warning: %s\n", name, w.line, w.message.c_str());
                 warned = true;
+            };
+            errno = 0;
+            FILE *file = vsk_host_fopen(name, "rb");
+            bool read = file != nullptr && check_definition(file, warn);
+            int reason = errno;
+            if (file != nullptr)
+                std::fclose(file);
+            if (!read) {
+                std::printf("%s: error: cannot read it: %s\n", name,
+                            reason != 0 ? std::strerror(reason) : "read failed");
+                unreadable = true;
             }
         }
         return finished(tool, unreadable ? 2 : strict && warned ? 1 : 0);
