@@ -64,6 +64,9 @@ INSTANTIATE_TEST_SUITE_P(
                   ":APP\n/NOTIFY\n/VERBOSE;NEGATABLE\n",
                   kWarning + "2: warning: switch /NOTIFY can be selected only as /N: a typed "
                              "NOTIFY is the negation of TIFY\n"},
+        CheckCase{"NameNoAloneOnlyByItsFirstLetter", ":APP\n/NO\n/X\n",
+                  kWarning + "2: warning: switch /NO can be selected only as /N: a typed NO "
+                             "alone is an invalid switch\n"},
         CheckCase{"NameBeginningWithNoBesideAnotherNOnlyNegated",
                   ":APP\n/NOISE;NEGATABLE\n/NAME\n",
                   kWarning + "2: warning: switch /NOISE can only be negated: a typed NOISE is "

@@ -141,8 +141,12 @@ static void check_switches(const CheckedFunction &f, std::vector<CheckWarning> &
             text += name.substr(0, s.plain_longest);
             text += ": a typed ";
             text += name;
-            text += " is the negation of ";
-            text += name.substr(2);
+            if (name.size() == 2) {
+                text += " alone is an invalid switch";
+            } else {
+                text += " is the negation of ";
+                text += name.substr(2);
+            }
         } else if (s.kind == SPELL_NEGATION) {
             text += " can only be negated: a typed ";
             text += name;
