@@ -22,7 +22,7 @@ install(FILES ${PROJECT_BINARY_DIR}/voskarConfig.cmake
   ${PROJECT_BINARY_DIR}/voskarConfigVersion.cmake
   cmake/voskarCompile.cmake cmake/voskarRunVsdc.cmake cmake/voskarEmbedLibrary.cmake
   cmake/voskarCompletion.cmake cmake/voskarRunVsltry.cmake
-  cmake/voskarCompare.cmake
+  cmake/voskarCompare.cmake cmake/voskarCheck.cmake cmake/voskarStepCommand.cmake
   cmake/voskarEmbeddedHeader.cmake
   DESTINATION ${VOSKAR_CMAKE_DIR})
 

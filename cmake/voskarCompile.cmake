@@ -1,16 +1,18 @@
 # voskarCompile.cmake - definition sources compiled with vsdc as build steps:
 #
 #   voskar_compile_definitions(<target> FILES <source>...
-#                              [COMPATIBLE_WITH <old library>...]
+#                              [COMPATIBLE_WITH <old library>...] [STRICT]
 #                              [DESTINATION <dir> [COMPONENT <component>]])
 #     library files in the current binary directory, built before <target>,
 #     and installed to <dir> when DESTINATION is given;
 #   voskar_embed_definitions(<target> FILES <source>...
-#                            [COMPATIBLE_WITH <old library>...])
+#                            [COMPATIBLE_WITH <old library>...] [STRICT])
 #     libraries linked into <target> as data, declared by a generated header.
 #
 # Every vsdc run goes through voskarRunVsdc.cmake, which fails the build step
-# when vsdc reports anything about a source and shows the report. With
+# when vsdc reports anything about a source and shows the report. The step
+# then runs voskarCheck.cmake, which shows what vsldump --check warns about
+# the source and, with STRICT, fails it on a warning. With
 # COMPATIBLE_WITH (one old library per source, in the order of FILES) the
 # step then runs voskarCompare.cmake, which fails it when the new library
 # breaks a command line the old one accepts (vsldump --compare).
@@ -19,7 +21,10 @@
 # Empty: the target voskar::vsdc (this project's own, or the installed one
 # of a package consumer), run through CMAKE_CROSSCOMPILING_EMULATOR in a
 # cross build.
-# VOSKAR_HOST_VSLDUMP does the same for the vsldump of COMPATIBLE_WITH.
+# VOSKAR_HOST_VSLDUMP does the same for the vsldump of the check and of
+# COMPATIBLE_WITH; where none can run (a cross build given only a host
+# vsdc, without an emulator), the check is left out unless STRICT asks for
+# it.
 include("${CMAKE_CURRENT_LIST_DIR}/voskarEmbeddedHeader.cmake")
 
 set(VOSKAR_HOST_VSDC "" CACHE FILEPATH
@@ -29,21 +34,33 @@ set(VOSKAR_HOST_VSLDUMP "" CACHE FILEPATH
 
 # The command line of the tool <tool> (vsdc, vsldump or vsltry) to run (<out>) and
 # what the step depends on for it (<out>_DEPENDS); stops the configuration
-# when no runnable one is known.
+# when no runnable one is known, or, given OPTIONAL, sets <out> empty.
 function(_voskar_tool_command tool out)
   string(TOUPPER "${tool}" upper)
+  set(optional FALSE)
+  if("OPTIONAL" IN_LIST ARGN)
+    set(optional TRUE)
+  endif()
+  set(${out} "" PARENT_SCOPE)
+  set(${out}_DEPENDS "" PARENT_SCOPE)
   if(VOSKAR_HOST_${upper})
     set(${out} "${VOSKAR_HOST_${upper}}" PARENT_SCOPE)
     set(${out}_DEPENDS "${VOSKAR_HOST_${upper}}" PARENT_SCOPE)
     return()
   endif()
   if(NOT TARGET voskar::${tool})
+    if(optional)
+      return()
+    endif()
     message(FATAL_ERROR "voskar: no ${tool} to run for the definitions: "
       "call find_package(voskar) first, or set VOSKAR_HOST_${upper}")
   endif()
   set(command "$<TARGET_FILE:voskar::${tool}>")
   if(CMAKE_CROSSCOMPILING)
     if(NOT CMAKE_CROSSCOMPILING_EMULATOR)
+      if(optional)
+        return()
+      endif()
       message(FATAL_ERROR "voskar: in a cross build the target's ${tool} cannot run here: "
         "set VOSKAR_HOST_${upper} to a ${tool} built for this machine, or CMAKE_CROSSCOMPILING_EMULATOR")
     endif()
@@ -53,9 +70,11 @@ function(_voskar_tool_command tool out)
   set(${out}_DEPENDS voskar::${tool} PARENT_SCOPE)
 endfunction()
 
-# Adds the build step that compiles <source> into the library file <library>
-# and, when <old> is not empty, checks it against the old library <old>.
-function(_voskar_add_vsdc_step source library old)
+# Adds the build step that compiles <source> into the library file <library>,
+# checks the source with vsldump --check (failing on a warning when <strict>
+# is true) and, when <old> is not empty, checks the library against the old
+# library <old>.
+function(_voskar_add_vsdc_step source library old strict)
   _voskar_tool_command(vsdc vsdc)
   get_filename_component(name "${source}" NAME)
   add_custom_command(
@@ -65,6 +84,20 @@ function(_voskar_add_vsdc_step source library old)
     DEPENDS "${source}" ${vsdc_DEPENDS} "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/voskarRunVsdc.cmake"
     COMMENT "Compiling definitions ${name}"
     VERBATIM)
+  if(strict)
+    _voskar_tool_command(vsldump vsldump)
+  else()
+    _voskar_tool_command(vsldump vsldump OPTIONAL)
+  endif()
+  if(vsldump)
+    set(script "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/voskarCheck.cmake")
+    add_custom_command(
+      OUTPUT "${library}" APPEND
+      COMMAND "${CMAKE_COMMAND}" "-DSOURCE=${source}" "-DLIBRARY=${library}"
+              "-DSTRICT=${strict}" -P "${script}" -- ${vsldump}
+      DEPENDS ${vsldump_DEPENDS} "${script}"
+      VERBATIM)
+  endif()
   if(old)
     _voskar_add_compare_step("${source}" "${library}" "${old}")
   endif()
@@ -135,9 +168,11 @@ endfunction()
 #                                        (a relative <dir> is taken from it).
 # COMPATIBLE_WITH names an old library for each source, in the order of
 # FILES: the build fails, showing the findings, when the new library
-# refuses or reads otherwise a command line the old one accepts.
+# refuses or reads otherwise a command line the old one accepts. The
+# warnings of vsldump --check on each source are shown; STRICT fails the
+# build on them.
 function(voskar_compile_definitions target)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "DESTINATION;COMPONENT" "FILES;COMPATIBLE_WITH")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "STRICT" "DESTINATION;COMPONENT" "FILES;COMPATIBLE_WITH")
   if(arg_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "voskar_compile_definitions: unknown arguments ${arg_UNPARSED_ARGUMENTS}")
   endif()
@@ -163,7 +198,7 @@ function(voskar_compile_definitions target)
     get_property(compiled_from GLOBAL PROPERTY ${step}_SOURCE)
     get_property(checked_with GLOBAL PROPERTY ${step}_OLD)
     if(NOT compiled_from)
-      _voskar_add_vsdc_step("${source}" "${library}" "${old}")
+      _voskar_add_vsdc_step("${source}" "${library}" "${old}" "${arg_STRICT}")
       add_custom_target(${step} DEPENDS "${library}")
       set_property(GLOBAL PROPERTY ${step}_SOURCE "${source}")
       set_property(GLOBAL PROPERTY ${step}_OLD "${old}")
@@ -224,9 +259,9 @@ endfunction()
 #   extern const size_t <name>_vsl_size;       their number
 # for vsk_load_memory(<name>_vsl, <name>_vsl_size, "<NAME>.VSL", ...).
 # The generated source is C; a project without C compiles it as C++.
-# COMPATIBLE_WITH as for voskar_compile_definitions.
+# COMPATIBLE_WITH and STRICT as for voskar_compile_definitions.
 function(voskar_embed_definitions target)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "FILES;COMPATIBLE_WITH")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "STRICT" "" "FILES;COMPATIBLE_WITH")
   if(arg_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "voskar_embed_definitions: unknown arguments ${arg_UNPARSED_ARGUMENTS}")
   endif()
@@ -251,7 +286,7 @@ function(voskar_embed_definitions target)
     list(APPEND embedded ${name})
     set(library "${directory}/${name}.VSL")
     set(generated "${directory}/${name}_vsl.c")
-    _voskar_add_vsdc_step("${source}" "${library}" "${old}")
+    _voskar_add_vsdc_step("${source}" "${library}" "${old}" "${arg_STRICT}")
     voskar_write_embedded_header("${directory}/${name}_vsl.h" "${name}" "${source}")
     add_custom_command(
       OUTPUT "${generated}"

@@ -86,11 +86,15 @@ typedef struct Parse {
     SwitchIndex index;
 } Parse;
 
+/* ---- record names (record_name.c) ---- */
+
 /* The length of a record name: its 16 bytes need not hold a NUL. */
 size_t vski_record_name_length(const char *name);
 
 /* "P<position>" into buffer (room for 16 bytes); its length. */
 size_t vski_position_name(char *buffer, int position);
+
+/* ---- switch tokens and parameters (switch.c, scan.c) ---- */
 
 /* What a switch token says: its NO form, typed name and "=value". */
 typedef struct SwitchToken {

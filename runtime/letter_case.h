@@ -10,6 +10,10 @@
  * expression where c is one). */
 #define VSKI_FOLD_LETTER(c) ((char)((c) >= 'a' && (c) <= 'z' ? (c) - 'a' + 'A' : (c)))
 
+/* The fold's other way, for names shown in lower case: the letters A-Z
+ * lowered to a-z, every other byte as it is. */
+#define VSKI_LOWER_LETTER(c) ((char)((c) >= 'A' && (c) <= 'Z' ? (c) - 'A' + 'a' : (c)))
+
 #ifdef __cplusplus
 extern "C" {
 #endif

@@ -1,4 +1,6 @@
 /* messages.c - the runtime's one table of messages: number, name, format. */
+#include <stddef.h>
+
 #include "messages.h"
 
 static const Message messages[] = {
@@ -22,11 +24,14 @@ static const Message messages[] = {
     {VSK_NO_DEFINITION, "?VSK16: No command definition to parse\n", SUBJECT_NONE}
 };
 
+/* The row whose own code is code: the table's order is no part of it. */
 const Message *vski_message(int code)
 {
-    if (code < 1 || code > (int)(sizeof messages / sizeof messages[0]))
-        return NULL;
-    return &messages[code - 1];
+    size_t i;
+    for (i = 0; i < sizeof messages / sizeof messages[0]; ++i)
+        if ((int)messages[i].code == code)
+            return &messages[i];
+    return NULL;
 }
 
 const char *vsk_message_format(int code)

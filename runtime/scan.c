@@ -37,30 +37,6 @@ static void set_initial_statuses(CommandDef *command)
     }
 }
 
-size_t vski_record_name_length(const char *name)
-{
-    size_t n = 0;
-    while (n < sizeof(((ParamDef *)0)->name) && name[n] != '\0')
-        ++n;
-    return n;
-}
-
-size_t vski_position_name(char *buffer, int position)
-{
-    char digits[12];
-    size_t n = 0, i;
-    unsigned v = position > 0 ? (unsigned)position : 0;
-    do {
-        digits[n++] = (char)('0' + v % 10);
-        v /= 10;
-    } while (v != 0 && n < sizeof digits);
-    buffer[0] = 'P';
-    for (i = 0; i < n; ++i)
-        buffer[1 + i] = digits[n - 1 - i];
-    buffer[1 + n] = '\0';
-    return 1 + n;
-}
-
 /* Whether a record name is exactly "P<position>". */
 static int names_position(const char *name, int position)
 {

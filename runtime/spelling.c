@@ -206,3 +206,18 @@ int vski_analyse_spellings(const CommandDef *command, SwitchSpelling *spellings)
         lone->kind = SPELL_EMPTY_TYPED;
     return 1;
 }
+
+int vski_spell_switches(const CommandDef *command, SwitchSpelling **spellings, size_t *count)
+{
+    *count = vski_count_switches(command);
+    *spellings = NULL;
+    if (*count == 0)
+        return 1;
+    if (*count <= (size_t)-1 / sizeof **spellings)    /* a 16-bit size_t too */
+        *spellings = (SwitchSpelling *)malloc(*count * sizeof **spellings);
+    if (*spellings != NULL && vski_analyse_spellings(command, *spellings))
+        return 1;
+    free(*spellings);
+    *spellings = NULL;
+    return 0;
+}

@@ -50,6 +50,12 @@ size_t vski_count_switches(const CommandDef *command);
  * unwritten, when memory for the work cannot be had; 1 otherwise. */
 int vski_analyse_spellings(const CommandDef *command, SwitchSpelling *spellings);
 
+/* The spellings of command's switches, in list order, in a heap block the
+ * caller frees, and their number in *count. 1 on success (*spellings null
+ * when there are no switches); 0, with *spellings null, when memory for
+ * them cannot be had, their size counted too large for a size_t included. */
+int vski_spell_switches(const CommandDef *command, SwitchSpelling **spellings, size_t *count);
+
 #ifdef __cplusplus
 }
 #endif

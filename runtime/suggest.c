@@ -75,26 +75,41 @@ static unsigned distance_to(const char *text, size_t n, const ParamDef *record, 
     return smallest(whole, beginning);
 }
 
-/* How far the token lies from record, or -1 when it is not near: measured
- * as typed, and for a token beginning with NO also without it against a
- * negatable switch, each with the limit for the length measured. */
+/* Whether text begins with NO, letters a-z folded. */
+static int begins_with_no(const char *text, size_t length)
+{
+    return length >= 2 && VSKI_FOLD_LETTER(text[0]) == 'N' && VSKI_FOLD_LETTER(text[1]) == 'O';
+}
+
+/* How far text[0..length) lies from record within the limit for length
+ * characters, or -1 when it is not near. */
+static int near_within_limit(const char *text, size_t length, const ParamDef *record)
+{
+    int limit = limit_for(length);
+    unsigned d;
+    if (limit < 0)
+        return -1;
+    d = distance_to(text, length, record, limit);
+    return d <= (unsigned)limit ? (int)d : -1;
+}
+
+/* How far the token lies from record, or -1 when it is not near. A token
+ * beginning with NO reads as a negation, so it is measured as typed only
+ * against a switch whose own name begins with NO, and without its NO only
+ * against a negatable switch: a negation is never answered by its
+ * opposite. Any other token is measured as typed. */
 static int nearness(const char *token, size_t length, const ParamDef *record)
 {
-    int best = -1, limit = limit_for(length);
-    unsigned d;
-    if (limit >= 0) {
-        d = distance_to(token, length, record, limit);
-        if (d <= (unsigned)limit)
-            best = (int)d;
-    }
-    if (length > 2 && VSKI_FOLD_LETTER(token[0]) == 'N' && VSKI_FOLD_LETTER(token[1]) == 'O' &&
-        (record->flags & PF_NEGATABLE)) {
-        limit = limit_for(length - 2);
-        if (limit >= 0) {
-            d = distance_to(token + 2, length - 2, record, limit);
-            if (d <= (unsigned)limit && (best < 0 || (int)d < best))
-                best = (int)d;
-        }
+    int best, negated;
+    if (!begins_with_no(token, length))
+        return near_within_limit(token, length, record);
+    best = -1;
+    if (begins_with_no(record->name, vski_record_name_length(record->name)))
+        best = near_within_limit(token, length, record);
+    if (record->flags & PF_NEGATABLE) {
+        negated = near_within_limit(token + 2, length - 2, record);
+        if (negated >= 0 && (best < 0 || negated < best))
+            best = negated;
     }
     return best;
 }
@@ -113,13 +128,19 @@ static int abbreviates(const char *typed, size_t length, const ParamDef *record)
     return vski_match_switch(&scratch, typed, length, &match) == MATCH_ONE;
 }
 
-/* Nearest first, ties in list order. */
-static int compare_picks(const void *a, const void *b)
+/* Sort picks[0..count) nearest first, ties in list order: a stable
+ * insertion sort of its own (the lists are short), so the order is the
+ * same whatever a C library's qsort does with equal or unequal keys. */
+static void sort_picks(Pick *picks, size_t count)
 {
-    const Pick *x = (const Pick *)a, *y = (const Pick *)b;
-    if (x->distance != y->distance)
-        return x->distance < y->distance ? -1 : 1;
-    return x->index < y->index ? -1 : x->index > y->index;
+    size_t i, j;
+    Pick moving;
+    for (i = 1; i < count; ++i) {
+        moving = picks[i];
+        for (j = i; j > 0 && picks[j - 1].distance > moving.distance; --j)
+            picks[j] = picks[j - 1];
+        picks[j] = moving;
+    }
 }
 
 /* The switches to name for error into picks: how many. */
@@ -148,7 +169,7 @@ static size_t choose(const SwitchSpelling *spellings, size_t count, const VskErr
         picks[chosen].distance = (unsigned)near;
         ++chosen;
     }
-    qsort(picks, chosen, sizeof *picks, compare_picks);
+    sort_picks(picks, chosen);
     return chosen;
 }
 
@@ -162,18 +183,15 @@ int vsk_suggest(const CommandDef *command, const VskError *error, char *buffer, 
     if (command == NULL || error == NULL ||
         (error->code != VSK_AMBIGUOUS_SWITCH && error->code != VSK_ILLEGAL_SWITCH))
         return 0;
-    count = vski_count_switches(command);
+    if (!vski_spell_switches(command, &spellings, &count))
+        return -1;
     if (count == 0)
         return 0;
-    spellings = NULL;
     picks = NULL;
-    if (count <= (size_t)-1 / sizeof *spellings) {   /* a 16-bit size_t too */
-        spellings = (SwitchSpelling *)malloc(count * sizeof *spellings);
+    if (count <= (size_t)-1 / sizeof *picks)
         picks = (Pick *)malloc(count * sizeof *picks);
-    }
-    if (spellings == NULL || picks == NULL || !vski_analyse_spellings(command, spellings)) {
+    if (picks == NULL) {
         free(spellings);
-        free(picks);
         return -1;
     }
     chosen = choose(spellings, count, error, picks);

@@ -171,17 +171,11 @@ static void put_records(Text *t, const CommandDef *command, const SwitchSpelling
 int vsk_format_usage(const CommandDef *command, const char *program, char *buffer, size_t size)
 {
     Text t;
-    size_t count = vski_count_switches(command);
-    SwitchSpelling *spellings = NULL;
+    size_t count;
+    SwitchSpelling *spellings;
     vski_text_start(&t, buffer, size);
-    if (count > 0) {
-        if (count <= (size_t)-1 / sizeof *spellings)
-            spellings = (SwitchSpelling *)malloc(count * sizeof *spellings);
-        if (spellings == NULL || !vski_analyse_spellings(command, spellings)) {
-            free(spellings);
-            return -1;
-        }
-    }
+    if (!vski_spell_switches(command, &spellings, &count))
+        return -1;
     put(&t, "Usage: ");
     put(&t, program != NULL ? program : "");
     put_records(&t, command, spellings, 0);

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <ostream>
+#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 #include <string>
@@ -301,6 +302,41 @@ TEST_P(CompletionFiles, AreWrittenWithBackslashesAndQuoted)
 }
 
 INSTANTIATE_TEST_SUITE_P(Shells, CompletionFiles, ::testing::ValuesIn(file_cases()), row_name);
+
+// ---- program names the script must quote ----
+
+// A program name with "\" at its end and a single quote: each shell reads
+// the script it is given without a complaint (fish's quotes take "\\" and
+// "\'", so a "\" left bare would escape the closing quote).
+TEST(CompletionScripts, EachShellAcceptsAProgramNameThatNeedsQuoting)
+{
+    SKIP_UNDER_WINE("the shells are the host's");
+    const Fixture &f = fixture();
+    for (const char *shell : {"bash", "zsh", "fish"}) {
+        if (const char *why = missing(shell)) {
+            std::printf("%s: not checked: %s\n", shell, why);
+            continue;
+        }
+        for (const char *program : {"my\\prog\\", "it's", "\\'"}) {
+            RunResult script = run_program(
+                VSLTRY_PATH, {"--completion", shell, f.defs + "/LIB.VSL", "APP", program});
+            ASSERT_EQ(script.status, 0) << script.out;
+            std::string file = make_temp_dir() + "/script";
+            write_file(file, script.out);
+            std::vector<std::string> check = {on_path(shell), "-n", file};
+            if (std::string(shell) == "fish")
+                check.insert(check.begin() + 1, "--no-config");
+            RunResult r = run_program(on_path("timeout"),
+                                      [&] {
+                                          std::vector<std::string> all = {"60"};
+                                          all.insert(all.end(), check.begin(), check.end());
+                                          return all;
+                                      }());
+            EXPECT_EQ(r.status, 0) << shell << " " << program << ": " << r.err;
+            EXPECT_EQ(r.err, "") << shell << " " << program;
+        }
+    }
+}
 
 // ---- typed into an interactive shell ----
 

@@ -37,6 +37,7 @@ TEST(ToolOptions, HelpAndVersion)
     const std::string dump_usage = "usage: vsldump LIBRARY\n";
     const std::string dump_help = "usage: vsldump LIBRARY\n"
                                   "       vsldump --compare OLD NEW\n"
+                                  "       vsldump --check [--strict] SOURCE...\n"
                                   "       vsldump --help | --version\n";
     const OptionCase cases[] = {
         {VSLTRY_PATH, {"-h"}, try_help, 0},

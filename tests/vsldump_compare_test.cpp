@@ -277,6 +277,22 @@ TEST(CompareLibraries, SignatureAloneHasNoFunctions)
     EXPECT_EQ(r.status, 1);
 }
 
+// Records of one name, which no source gives, pair off in list order: the
+// second P1 of OLD finds the second of NEW, not the first one taken again.
+TEST(CompareLibraries, RecordsOfOneNamePairOffInOrder)
+{
+    std::string dir = make_temp_dir();
+    std::vector<std::string> twice = {record(0x0000, "P1"), record(0x0000, "P1"),
+                                      record(0x0010, "X"), record(0x0010, "X")};
+    std::vector<std::string> more = twice;
+    more.push_back(record(0x0010, "Y"));
+    write_file(dir + "/OLD.VSL", library_file({block("APP", twice)}));
+    write_file(dir + "/NEW.VSL", library_file({block("APP", more)}));
+    RunResult r = run_program(VSLDUMP_PATH, {"--compare", "OLD.VSL", "NEW.VSL"}, "", dir);
+    EXPECT_EQ(r.out, "  APP: /Y (Y) now accepted\n  APP: /Y added\n0 breaking, 2 other changes\n");
+    EXPECT_EQ(r.status, 0);
+}
+
 TEST(CompareLibraries, DirectoryIsNoLibrary)
 {
     SKIP_UNDER_WINE(wine_directories);

@@ -409,25 +409,16 @@ static void compare_records(std::string_view function, const Records &old_record
                      name_of(new_records[j]), " added");
 }
 
-// A function's name with the letters a-z folded: what a load looks for.
-static std::string folded_name(std::string_view name)
-{
-    std::string key(name);
-    for (char &c : key)
-        c = vski_fold_letter(c);
-    return key;
-}
-
 void compare_libraries(const std::vector<LibraryFunction> &old_library,
                        const std::vector<LibraryFunction> &new_library, Comparison &out)
 {
     std::unordered_map<std::string, const LibraryFunction *> old_names, new_names;
     for (const LibraryFunction &f : old_library)
-        old_names.emplace(folded_name(f.name), &f);
+        old_names.emplace(folded(f.name), &f);
     for (const LibraryFunction &f : new_library)
-        new_names.emplace(folded_name(f.name), &f);
+        new_names.emplace(folded(f.name), &f);
     for (const LibraryFunction &f : old_library) {
-        auto now = new_names.find(folded_name(f.name));
+        auto now = new_names.find(folded(f.name));
         if (now == new_names.end()) {
             add_line(out, true, f.name, "function removed");
             continue;
@@ -444,6 +435,6 @@ void compare_libraries(const std::vector<LibraryFunction> &old_library,
         compare_records(f.name, old_records, new_records, partner, reached, out);
     }
     for (const LibraryFunction &f : new_library)
-        if (old_names.find(folded_name(f.name)) == old_names.end())
+        if (old_names.find(folded(f.name)) == old_names.end())
             add_line(out, false, f.name, "function added");
 }

@@ -4,13 +4,15 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <string>
+#include <unordered_set>
 
 #include <voskar/params.h>
 
 #include "compare.h"
 #include "internal.h"
-#include "letter_case.h"
 #include "library_reader.h"
+#include "token_reading.h"
 #include "tool_options.h"
 
 static const char USAGE[] = "usage: vsldump --compare OLD NEW\n";
@@ -37,13 +39,10 @@ static bool read_library(const char *name, std::vector<LibraryFunction> &functio
     vski_file_source(&source, file, window);
     ReadResult result = vski_read_signature(&source);
     static LibraryBlock block;
-    while (result == VSL_OK && (result = vski_read_block(&source, &block, nullptr)) == VSL_OK) {
-        bool seen = false;
-        for (const LibraryFunction &f : functions)
-            seen = seen || vski_equal_folded(f.name.c_str(), block.name);
-        if (!seen)
+    std::unordered_set<std::string> seen;      // the names read so far, folded as a load folds
+    while (result == VSL_OK && (result = vski_read_block(&source, &block, nullptr)) == VSL_OK)
+        if (seen.insert(folded(block.name)).second)
             functions.push_back({block.name, {block.records, block.records + block.count}});
-    }
     std::fclose(file);
     if (result == VSL_END)
         return true;

@@ -6,6 +6,7 @@
 
 #include "completion.h"
 #include "completion_scripts.h"
+#include "letter_case.h"
 #include "spelling.h"
 
 /* How a candidate is quoted inside the script's list of them. */
@@ -42,7 +43,7 @@ static void put_candidate(FILE *out, enum Quoting quoting, int negated, const ch
         text[n++] = 'O';
     }
     for (i = 0; i < length; ++i)
-        text[n++] = name[i] >= 'a' && name[i] <= 'z' ? (char)(name[i] - 'a' + 'A') : name[i];
+        text[n++] = VSKI_FOLD_LETTER(name[i]);
     if (value)
         text[n++] = '=';
     putc(' ', out);
@@ -198,15 +199,10 @@ int write_completion(FILE *out, enum CompletionShell shell, const CommandDef *co
                      const char *function, const char *program)
 {
     struct Values v;
-    SwitchSpelling *spellings = NULL;
-    size_t count = vski_count_switches(command);
-    if (count > 0) {
-        spellings = (SwitchSpelling *)malloc(count * sizeof *spellings);
-        if (spellings == NULL || !vski_analyse_spellings(command, spellings)) {
-            free(spellings);
-            return -1;
-        }
-    }
+    SwitchSpelling *spellings;
+    size_t count;
+    if (!vski_spell_switches(command, &spellings, &count))
+        return -1;
     v.quoting = shell == SHELL_FISH ? QUOTE_FISH : QUOTE_SH;
     v.command = command;
     v.spellings = spellings;

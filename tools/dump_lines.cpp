@@ -94,8 +94,7 @@ static void record_line(const LibraryRecord &r, bool tight, SourceLine &line)
     }
 }
 
-// Why no typed name selects a switch in its plain form.
-static void add_never_selected(std::string &text, const SwitchSpelling &s,
+void add_never_selected(std::string &text, const SwitchSpelling &s,
                                std::string_view name)
 {
     switch (s.kind) {
@@ -145,9 +144,7 @@ static void switch_comment(const SwitchSpelling &s, std::string &text)
     }
 }
 
-// The block's records as a CommandDef (flags and names: what matching
-// reads), for the spelling analysis; records holds them.
-static CommandDef definition_of(const LibraryBlock &block, ParamDef *records)
+CommandDef definition_of(const LibraryBlock &block, ParamDef *records)
 {
     for (uint32_t i = 0; i < block.count; ++i) {
         records[i] = ParamDef{};

@@ -4,9 +4,11 @@
 #define VOSKAR_DUMP_LINES_H
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "library_reader.h"
+#include "spelling.h"
 
 // The source text of one function, each line ended by a line feed.
 struct FunctionText {
@@ -19,5 +21,14 @@ struct FunctionText {
 // comment on a line of its own before it where it cannot end the line),
 // ":(END)". Throws std::bad_alloc when memory runs out.
 void function_text(const LibraryBlock &block, FunctionText &out);
+
+// The block's records as a CommandDef (flags and names: what matching
+// reads), for the spelling analysis; records (room for block.count) holds
+// them.
+CommandDef definition_of(const LibraryBlock &block, ParamDef *records);
+
+// Append to text why no typed name selects the switch of s, named name, in
+// its plain form ("every abbreviation of it also abbreviates OUTPUT").
+void add_never_selected(std::string &text, const SwitchSpelling &s, std::string_view name);
 
 #endif

@@ -10,8 +10,7 @@
 
 #include "internal.h"
 
-// A name with the letters a-z folded, as the matcher compares it.
-static std::string folded(std::string_view name)
+std::string folded(std::string_view name)
 {
     std::string key(name);
     for (char &c : key)

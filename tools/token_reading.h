@@ -12,6 +12,9 @@
 #include <voskar/library_file.h>
 #include <voskar/params.h>
 
+// name with the letters a-z folded, as the matcher and a load compare names.
+std::string folded(std::string_view name);
+
 // What a token does to a function.
 struct Reading {
     int code = 0;                           // 0: a switch selected; else nn of ?VSKnn

@@ -1,6 +1,6 @@
 // vsldump - prints a library file as definition source that compiles back
 // to the same blocks: vsldump LIBRARY (and vsldump --compare OLD NEW,
-// compare.h)
+// compare.h; vsldump --check SOURCE..., definition_check.h)
 //
 // The whole file is checked first and nothing is printed for a damaged
 // one; then it is read again and printed one block at a time, so memory
@@ -20,6 +20,7 @@
 #endif
 
 #include "compare.h"
+#include "definition_check.h"
 #include "dump_lines.h"
 #include "faithfulness.h"
 #include "internal.h"
@@ -30,6 +31,7 @@ static const char TOOL[] = "vsldump";
 static const char USAGE[] = "usage: vsldump LIBRARY\n";
 static const char HELP[] = "usage: vsldump LIBRARY\n"
                            "       vsldump --compare OLD NEW\n"
+                           "       vsldump --check [--strict] SOURCE...\n"
                            "       vsldump --help | --version\n";
 
 // The blocks of an open library: the file itself when it can be read
@@ -113,6 +115,8 @@ static int dump(int argc, char **argv)
         return status;
     if (argc >= 2 && std::strcmp(argv[1], "--compare") == 0)
         return compare_command(TOOL, argc, argv);
+    if (argc >= 2 && std::strcmp(argv[1], "--check") == 0)
+        return check_command(TOOL, argc, argv);
     if (argc != 2) {
         std::fputs(USAGE, stdout);
         return finish_output(TOOL, 1);

@@ -8,6 +8,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "letter_case.h"
 #include "tool_options.h"
 #include <voskar/params.h>
 
@@ -71,8 +72,7 @@ static int print_completion(enum CompletionShell shell, const char *library, con
         if (lowered == NULL)
             return out_of_memory(TOOL);
         for (i = 0; i <= length; ++i)
-            lowered[i] = function[i] >= 'A' && function[i] <= 'Z' ? (char)(function[i] - 'A' + 'a')
-                                                                : function[i];
+            lowered[i] = VSKI_LOWER_LETTER(function[i]);
         program = lowered;
     }
     written = write_completion(stdout, shell, &command, function, program);

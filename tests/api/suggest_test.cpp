@@ -35,12 +35,10 @@ void PrintTo(const Suggestion &c, std::ostream *os)
     *os << c.name;
 }
 
-class SuggestLines : public testing::TestWithParam<Suggestion> {};
-
-TEST_P(SuggestLines, AfterARefusedParse)
+// The parse of c's arguments against d refuses them with c's code, and
+// vsk_suggest then writes c's lines and counts them.
+void expect_suggestion(Definition &d, const Suggestion &c)
 {
-    const Suggestion &c = GetParam();
-    Switches d;
     Arguments a(c.arguments);
     VskError error = {0, nullptr};
     ASSERT_EQ(vsk_parse(&d.command, a.argc(), a.argv.data(), &vsk_no_prompts, &error), c.code)
@@ -51,6 +49,14 @@ TEST_P(SuggestLines, AfterARefusedParse)
     EXPECT_EQ(count, std::count(c.lines.begin(), c.lines.end(), '\n'));
     vsk_error_free(&error);
     vsk_release(&d.command);
+}
+
+class SuggestLines : public testing::TestWithParam<Suggestion> {};
+
+TEST_P(SuggestLines, AfterARefusedParse)
+{
+    Switches d;
+    expect_suggestion(d, GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -91,6 +97,37 @@ INSTANTIATE_TEST_SUITE_P(
         Suggestion{"ValueNotAllowed", {"f", "/verbose=1"}, 10, ""},
         Suggestion{"InvalidParameter", {"f", "g"}, 14, ""},
         Suggestion{"Accepted", {"f", "/v"}, 0, ""}),
+    [](const testing::TestParamInfo<Suggestion> &row) { return row.param.name; });
+
+// A token that begins with NO reads as a negation: it is measured as typed
+// only against switches whose own names begin with NO, and without its NO
+// against the negatable ones, so a negation is never answered by its
+// opposite.
+struct NegationSwitches : Definition {
+    NegationSwitches()
+        : Definition({record(PF_SWITCH, "OVERWRITE"), record(PF_SWITCH | PF_NEGATABLE, "VERBOSE"),
+                      record(PF_SWITCH, "VERIFY"), record(PF_SWITCH, "NOTIFY")})
+    {
+    }
+};
+
+class SuggestNegation : public testing::TestWithParam<Suggestion> {};
+
+TEST_P(SuggestNegation, NeverTheOpposite)
+{
+    NegationSwitches d;
+    expect_suggestion(d, GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Negation, SuggestNegation,
+    testing::Values(
+        Suggestion{"NotNegatableNameBehindNoGivesNothing", {"/NOVERWRITE"}, 8, ""},
+        Suggestion{"NotNegatableNameBehindNoInLowerCase", {"/noverwrite"}, 8, ""},
+        Suggestion{"NegatableNameBehindNo", {"/NOVERBSOE"}, 8, "/[NO]VERB[OSE]\n"},
+        Suggestion{"PlainTypoStillReachesEveryName", {"/overwrtie"}, 8, "/O[VERWRITE]\n"},
+        Suggestion{"NameBeginningWithNoAsTyped", {"/notfy"}, 8, "/N (NOTIFY)\n"},
+        Suggestion{"TypoOfANameWithBothForms", {"/verfy"}, 8, "/VERI[FY]\n/[NO]VERB[OSE]\n"}),
     [](const testing::TestParamInfo<Suggestion> &row) { return row.param.name; });
 
 // The buffer is filled as snprintf fills it; the count stays the same.

@@ -5,12 +5,15 @@
 // once on the host, over the same library files compiled by the host vsdc
 // or made by hand, and both must print the same bytes, CR LF aside, and end
 // with the same status. Where DOS decides otherwise, a row says what DOS
-// prints. The example clients run through dos/run one by one.
+// prints. The suggestions a program gets are compared the same way, through
+// the test client suggest built for both. The example clients run through
+// dos/run one by one.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -73,11 +76,12 @@ struct DosCase {
     std::string input = {};
     std::optional<std::string> dos_out = {};
     int dos_status = 1;
+    bool suggest = false;               // run by the test client suggest, not vsltry
 };
 
 void PrintTo(const DosCase &c, std::ostream *os)
 {
-    *os << "vsltry";
+    *os << (c.suggest ? "suggest" : "vsltry");
     for (const std::string &a : c.args)
         *os << " " << a;
 }
@@ -97,6 +101,22 @@ const char kAskSource[] = ":ASK\n"
                           "$P4;REQUIRED;PROMPT=\"\"\n"
                           ":ONE\n"
                           "$P1;REQUIRED\n";
+
+// Switches whose suggestions depend on their order: near a typo at
+// different distances, abbreviated alike, negatable or not, beginning with
+// NO, never selected.
+const char kPackSource[] = ":PACK\n"
+                           "$P1;REQUIRED\n"
+                           "/VERIFY\n"
+                           "/VERBOSE;NEGATABLE\n"
+                           "/OVERWRITE\n"
+                           "/OUTPUT;NEGATABLE;VALUE;REQUIRED\n"
+                           "/OUTLINE;VALUE\n"
+                           "/NOISE;NEGATABLE\n"
+                           "/LIST\n"
+                           "/LISTALL\n"
+                           "/FORMAT\n"
+                           "/FORCE\n";
 
 const char kNamesSource[] = ":ONE\n/A\n:(END)\n"
                             ":Twin\n/FIRST\n"
@@ -175,6 +195,7 @@ const std::vector<LibraryFile> &library_files()
         std::vector<LibraryFile> made = {{"STATUS", status_source, true},
                                          {"ASK", kAskSource, true},
                                          {"NAMES", kNamesSource, true},
+                                         {"PACK", kPackSource, true},
                                          {"BIG", big_source(), true},
                                          {"HUGE.VSL", huge_library(), false}};
         int n = 0;
@@ -313,6 +334,16 @@ std::vector<DosCase> vsltry_cases()
     add({"--usage", "STATUS.VSL"});
     add({"--usage", "NONE.VSL", "TRY"});
 
+    // Suggestions: typos nearest first and ties in list order, ambiguous
+    // names in list order, the NO forms, and refusals that suggest nothing.
+    for (const char *typed : {"/verfy", "/ou=x", "/o", "/=x", "/fxr", "/formet", "/lsit",
+                              "/NOVERWRITE", "/NOVERBSOE", "/noize", "/nonoise=1", "/NOO",
+                              "/verify=1", "/zzzz", "/v", "/VERBOSE"}) {
+        DosCase c{"", {"PACK.VSL", "PACK", "x", typed}};
+        c.suggest = true;
+        cases.push_back(c);
+    }
+
     // Where the small model's memory ends: an answer that outgrows it.
     cases.push_back({"AnswerBeyondMemory", {"ASK.VSL", "ONE"}, std::string(40000, 'x') + "\n",
                      std::string("_P1: ") + kNoMemory, 1});
@@ -320,7 +351,7 @@ std::vector<DosCase> vsltry_cases()
                      std::string("_P1: ") + kNoMemory, 1});
 
     return named(cases, [](const DosCase &c) {
-        std::string text;
+        std::string text = c.suggest ? "Suggest " : "";
         for (const std::string &a : c.args)
             text += (a.empty() ? "Empty" : a == "-" ? "Dash" : a) + " ";
         if (!c.input.empty())
@@ -349,13 +380,19 @@ const std::string &dos_programs()
         std::string made = make_temp_dir() + "/PROGRAMS";
         RunResult r = run_program("/usr/bin/env", {"VSDC=" VSDC_PATH, kSource + "/dos/build", made});
         EXPECT_EQ(r.status, 0) << r.out << r.err;
-        // The test client squeeze, linked with the runtime dos/build made.
-        r = run_program("/usr/bin/env",
-                        {"bcc", "-ansi", "-Md", "-I" + kSource + "/runtime/include", "-o",
-                         made + "/SQUEEZE.COM", kSource + "/tests/dos/squeeze.c",
-                         made + "/obj/libvoskar.a"});
-        EXPECT_EQ(r.status, 0) << r.out << r.err;
-        EXPECT_EQ(r.out + r.err, "");
+        // The test clients squeeze and suggest, linked with the runtime
+        // dos/build made.
+        for (const char *client : {"squeeze", "suggest"}) {
+            std::string program = client;
+            for (char &c : program)
+                c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            r = run_program("/usr/bin/env",
+                            {"bcc", "-ansi", "-Md", "-I" + kSource + "/runtime/include", "-o",
+                             made + "/" + program + ".COM",
+                             kSource + "/tests/dos/" + client + ".c", made + "/obj/libvoskar.a"});
+            EXPECT_EQ(r.status, 0) << client << ": " << r.out << r.err;
+            EXPECT_EQ(r.out + r.err, "") << client;
+        }
         return made;
     }();
     return dir;
@@ -420,7 +457,8 @@ const std::map<std::string, Outcome> &dos_outcomes()
                 tail += " " + a;
             EXPECT_LE(tail.size(), 126u) << cases[i].name << ": longer than a DOS command line";
             write_file(dir + "/IN/" + n + ".TXT", cases[i].input);
-            batch += "E:\\VSLTRY.COM" + batch_text(tail) + " <C:\\IN\\" + n + ".TXT >C:\\OUT\\" +
+            batch += std::string(cases[i].suggest ? "E:\\SUGGEST.COM" : "E:\\VSLTRY.COM") +
+                     batch_text(tail) + " <C:\\IN\\" + n + ".TXT >C:\\OUT\\" +
                      n + ".TXT\r\n";
             batch += "call E:\\LEVEL.BAT C:\\OUT\\" + n + ".RC\r\n";
         }
@@ -459,7 +497,8 @@ TEST_P(DosVsltry, PrintsWhatTheHostPrints)
         EXPECT_EQ(dos.status, c.dos_status);
         return;
     }
-    RunResult host = run_program(VSLTRY_PATH, c.args, c.input, cases_dir() + "/LIBS");
+    RunResult host =
+        run_program(c.suggest ? SUGGEST_PATH : VSLTRY_PATH, c.args, c.input, cases_dir() + "/LIBS");
     EXPECT_EQ(dos.out, host.out);
     EXPECT_EQ(dos.status, host.status);
 }

@@ -188,6 +188,13 @@ block "$guide" "### 4.12 Acting on errors" 2 > "$work/copy.c"
 compile "$work/bin412/copy" "$work/copy.c"
 block "$guide" "### 4.12 Acting on errors" 3 > "$work/transcript"
 transcript "copy (4.12)" "$data" "$work/bin412" < "$work/transcript"
+# The guide's C is the C that bcc takes too (4.13): copy.c compiles for DOS
+# without a word where bcc is installed.
+if command -v bcc >/dev/null 2>&1; then
+  said=$(cd "$work" && bcc -ansi -Md -I"$source/runtime/include" -c copy.c -o copy_dos.o 2>&1) ||
+    said="$said (status $?)"
+  [ -z "$said" ] || { echo "bcc refuses the guide's copy.c (4.12):"; echo "$said"; failed=1; }
+fi
 
 # vsltry's examples (5.1); vsldump's (5.2) over the library its own output
 # compiles to.
@@ -198,6 +205,14 @@ block "$guide" "### 5.2 vsldump" 2 > "$work/transcript"
 sed 1d "$work/transcript" > "$data/SHOW.VSD"
 (cd "$data" && "$prefix/bin/vsdc" SHOW 2>/dev/null) || { echo "the dump of 5.2 does not compile"; exit 1; }
 transcript vsldump "$data" "$prefix/bin" < "$work/transcript"
+# vsldump --check (5.2) over the source the guide shows, which vsdc takes
+# without a word.
+block "$guide" "### 5.2 vsldump" 4 > "$data/CHECK.VSD"
+need "$(cat "$data/CHECK.VSD")" "the checked source of 5.2"
+said=$(cd "$data" && "$prefix/bin/vsdc" CHECK 2>/dev/null) || said="$said (status $?)"
+[ -z "$said" ] || { echo "vsdc reports on the checked source of 5.2: $said"; failed=1; }
+block "$guide" "### 5.2 vsldump" 5 > "$work/transcript"
+transcript "vsldump --check" "$data" "$prefix/bin" < "$work/transcript"
 
 # The worked example of 5.5: the old and the new source, compared.
 mkdir "$work/compare"

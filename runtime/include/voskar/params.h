@@ -135,7 +135,10 @@ VOSKAR_API const char *vsk_message_format(int code);
 
 /* The text error's message quotes between its single quotes, as the
  * message shows it ("" for empty quotes); null where the message quotes
- * nothing (06, 13, 16) or is itself null. Lives as long as the message. */
+ * nothing (06, 13, 16) or is itself null. Lives as long as the message.
+ * The message must be the runtime's, as the call that failed left it: the
+ * subject is read from behind its NUL, so a program's own copy of it, or a
+ * message written into the VskError by hand, reads past its end. */
 VOSKAR_API const char *vsk_error_subject(const VskError *error);
 
 /* Where answers for missing required parameters come from. */

@@ -1,0 +1,5 @@
+/* app - never run: the test is whether it builds. */
+int main(void)
+{
+    return 0;
+}
