@@ -44,14 +44,10 @@ struct FunctionBlock {
     bool switches_seen = false;                 // no more parameter lines
 };
 
-struct BackgroundWriter;
-
-// Where the library's bytes go: a file (through the writer's thread where
-// one runs), an in-memory buffer, or nowhere (file and bytes null:
-// /NOOUTPUT). Write failures of the file show in its ferror.
+// Where the library's bytes go: a file, an in-memory buffer, or nowhere
+// (both null: /NOOUTPUT). Write failures of the file show in its ferror.
 struct LibraryOutput {
     FILE *file = nullptr;
-    BackgroundWriter *writer = nullptr;
     std::string *bytes = nullptr;
 };
 
@@ -172,19 +168,11 @@ Keyword keyword_of(std::string_view field);
 KeywordResult read_keyword_string(std::string_view field, char *destination, size_t limit);
 void copy_until(char *destination, std::string_view source, char stop);
 
-// One read of the source, length characters and a NUL (compile_core.cpp),
-// normalized into line: its text ends at its first NUL, and a line feed at
-// its end is removed (in read, which is left so).
-void normalize_source_read(NormalizedLine &line, char *read, size_t length);
-// One read of the source: numbered, normalized, listed and dispatched on
-// its first character.
+// One read of the source, length characters and a NUL (compile_core.cpp):
+// numbered, listed, normalized and dispatched on its first character. Its
+// text ends at its first NUL, and a line feed at its end is removed (in
+// read, which is left so).
 LineResult compile_source_line(CompileRun &run, char *read, size_t length);
-// Every read of text in memory through compile_source_line, as a file of
-// these bytes would be read; LN_FATAL when a line ended the run. With
-// UNTIL_MESSAGE it stops after the first line that drew a message
-// (LN_REFUSED). The open function is left open.
-enum TextEnd { WHOLE_TEXT, UNTIL_MESSAGE };
-LineResult compile_text(CompileRun &run, std::string_view text, TextEnd end);
 // The end of the input: the open function's block is written.
 void finish_compilation(CompileRun &run);
 
@@ -208,12 +196,6 @@ void syntax_error(CompileRun &run, std::string_view text);
 // (VSL_BLOCK_HEAD + record_count * VSL_RECORD_SIZE bytes); returns their end.
 unsigned char *encode_function_block(unsigned char *out, const char *name_field,
                                      unsigned long record_count, const LibraryRecord *records);
-// Append bytes to the library: its file, its buffer, or nowhere.
-void put_library_bytes(LibraryOutput &library, const unsigned char *bytes, size_t size);
-// The same for bytes that may be taken whole (by the writer's thread,
-// without a copy); bytes is left empty (perhaps with room to fill again)
-// or as it was.
-void hand_library_bytes(LibraryOutput &library, std::string &bytes);
 void write_library_signature(LibraryOutput &library);
 void write_function_block(const char *name, int record_count, const LibraryRecord *records,
                           LibraryOutput &library, long error_count, FILE *listing);
