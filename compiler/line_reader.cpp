@@ -10,18 +10,23 @@
 // The window of a file: read in large pieces.
 static constexpr size_t FILE_WINDOW = 1 << 16;
 
+// The window is left as the heap gives it: a small source touches only
+// the pages it fills.
 void read_from_file(LineReader &reader, FILE *file)
 {
     reader = LineReader();
     reader.file = file;
-    reader.window.resize(FILE_WINDOW + 1);
+    reader.window = std::make_unique_for_overwrite<char[]>(FILE_WINDOW + 1);
+    reader.room = FILE_WINDOW;
 }
 
 void read_from_memory(LineReader &reader, const char *data, size_t size)
 {
     reader = LineReader();
-    reader.window.assign(data, data + size);
-    reader.window.push_back('\0');
+    reader.window = std::make_unique_for_overwrite<char[]>(size + 1);
+    reader.room = size;
+    std::memcpy(reader.window.get(), data, size);
+    reader.window[size] = '\0';
     reader.end = size;
     reader.covered = reader.window[0];
     reader.end_of_file = true;
@@ -31,12 +36,11 @@ void read_from_memory(LineReader &reader, const char *data, size_t size)
 static void refill(LineReader &reader)
 {
     size_t unread = reader.end - reader.start;
-    std::memmove(reader.window.data(), reader.window.data() + reader.start, unread);
+    std::memmove(reader.window.get(), reader.window.get() + reader.start, unread);
     reader.start = 0;
     reader.end = unread;
-    size_t room = reader.window.size() - 1;
-    while (!reader.end_of_file && reader.end < room) {
-        size_t got = std::fread(reader.window.data() + reader.end, 1, room - reader.end,
+    while (!reader.end_of_file && reader.end < reader.room) {
+        size_t got = std::fread(reader.window.get() + reader.end, 1, reader.room - reader.end,
                                 reader.file);
         reader.end += got;
         if (got == 0) {
@@ -48,7 +52,7 @@ static void refill(LineReader &reader)
 
 char *read_source_line(LineReader &reader, size_t &length)
 {
-    if (reader.window.empty())
+    if (reader.window == nullptr)
         return nullptr;
     reader.window[reader.start] = reader.covered;
     if (reader.end - reader.start < LINE_LIMIT && !reader.end_of_file)
@@ -56,7 +60,7 @@ char *read_source_line(LineReader &reader, size_t &length)
     length = std::min(reader.end - reader.start, LINE_LIMIT);
     if (reader.failed || length == 0)
         return nullptr;
-    char *text = reader.window.data() + reader.start;
+    char *text = reader.window.get() + reader.start;
     const void *feed = std::memchr(text, '\n', length);
     if (feed != nullptr)
         length = static_cast<size_t>(static_cast<const char *>(feed) - text) + 1;

@@ -4,14 +4,15 @@
 
 #include <cstddef>
 #include <cstdio>
-#include <vector>
+#include <memory>
 
 // A source in a file or in memory. Each read takes the characters up to and
 // including the next line feed, but at most LINE_LIMIT; characters left at
 // the end of the source without a line feed make one last read.
 struct LineReader {
     FILE *file = nullptr;           // the source file, or null for memory
-    std::vector<char> window;       // characters read, and room for a NUL
+    std::unique_ptr<char[]> window; // characters read, and room for a NUL
+    size_t room = 0;                // characters the window holds, its NUL's room aside
     size_t start = 0, end = 0;      // the unread ones: window[start] to window[end - 1]
     char covered = '\0';            // the character the last read's NUL covers
     bool end_of_file = false;       // nothing more to read into the window
