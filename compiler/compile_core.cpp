@@ -9,15 +9,15 @@
 #include "diagnostics.h"
 #include "line_reader.h"
 
-LineResult compile_source_line(CompileRun &run, char *read, size_t length)
+LineResult compile_source_line(CompileRun &run, char *read, size_t length,
+                               const NormalizedLine &normalized)
 {
     ++run.line;
-    if (length > 0 && read[length - 1] == '\n')   // beyond the text when a NUL
-        read[length - 1] = '\0';                   // comes first: no matter
-    if (run.listing != nullptr)
+    if (run.listing != nullptr) {
+        if (read[length - 1] == '\n')          // beyond the text when a NUL
+            read[length - 1] = '\0';           // comes first: no matter
         std::fprintf(run.listing, LISTING_LINE, run.line, read);
-    NormalizedLine normalized;
-    normalize_read(normalized, read);
+    }
     std::string_view text(normalized.text, normalized.length);
     if (text.empty())
         return LN_GO_ON;
@@ -53,8 +53,9 @@ CompileResult compile_source(std::string_view source, SignatureChoice signature)
     read_from_memory(*reader, source.data(), source.size());
     bool fatal = false;
     size_t length;
-    for (char *read; !fatal && (read = read_source_line(*reader, length)) != nullptr;)
-        fatal = compile_source_line(*run, read, length) == LN_FATAL;
+    auto normalized = std::make_unique<NormalizedLine>();
+    for (char *read; !fatal && (read = read_normalized_line(*reader, length, *normalized)) != nullptr;)
+        fatal = compile_source_line(*run, read, length, *normalized) == LN_FATAL;
     if (!fatal)
         finish_compilation(*run);
     result.fatal = fatal;

@@ -112,8 +112,10 @@ struct NormalizedLine {
     unsigned char semicolons[LINE_BUFFER];      // places in text, ascending
     size_t semicolon_count = 0;
 };
-// Normalize read (at most LINE_LIMIT characters before its NUL) into line.
-void normalize_read(NormalizedLine &line, const char *read);
+// Normalize a read of the source (at most LINE_LIMIT characters before a
+// NUL) into line: its text ends at its first NUL or line feed. Returns
+// where the pass stopped: that NUL or line feed, or the "!" of a comment.
+const char *normalize_read(NormalizedLine &line, const char *read);
 
 // The fields of a normalized line after its first character, each ended
 // by a ";" or the end of the line; empty ones are passed over.
@@ -168,11 +170,12 @@ Keyword keyword_of(std::string_view field);
 KeywordResult read_keyword_string(std::string_view field, char *destination, size_t limit);
 void copy_until(char *destination, std::string_view source, char stop);
 
-// One read of the source, length characters and a NUL (compile_core.cpp):
-// numbered, listed, normalized and dispatched on its first character. Its
-// text ends at its first NUL, and a line feed at its end is removed (in
-// read, which is left so).
-LineResult compile_source_line(CompileRun &run, char *read, size_t length);
+// One read of the source, length characters and a NUL, and the same read
+// normalized (read_normalized_line, line_reader.h), compile_core.cpp:
+// numbered, listed and dispatched on its first character. A line feed at
+// the read's end is removed for the listing (in read, which is left so).
+LineResult compile_source_line(CompileRun &run, char *read, size_t length,
+                               const NormalizedLine &normalized);
 // The end of the input: the open function's block is written.
 void finish_compilation(CompileRun &run);
 

@@ -116,8 +116,9 @@ static bool compile_file(CompileRun &run, FILE *source, const std::string &name)
     auto reader = std::make_unique<LineReader>();
     read_from_file(*reader, source);
     size_t length;
-    for (char *read; (read = read_source_line(*reader, length)) != nullptr;)
-        if (compile_source_line(run, read, length) == LN_FATAL)
+    NormalizedLine normalized;
+    for (char *read; (read = read_normalized_line(*reader, length, normalized)) != nullptr;)
+        if (compile_source_line(run, read, length, normalized) == LN_FATAL)
             return false;
     if (reader->failed) {
         report(run, DIAG_FATAL, MSG_READ_ERROR, name.c_str());

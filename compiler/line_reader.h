@@ -29,4 +29,9 @@ void read_from_memory(LineReader &reader, const char *data, size_t size);
 // the file failed (reader.failed).
 char *read_source_line(LineReader &reader, size_t &length);
 
+struct NormalizedLine;
+// The same read, normalized into line by the one pass that finds its end
+// (normalize_read, compiler.h).
+char *read_normalized_line(LineReader &reader, size_t &length, NormalizedLine &line);
+
 #endif
