@@ -38,7 +38,11 @@ struct FunctionBlock {
     long open_count = 0;                        // 0 while no function is open
     char name[VSL_NAME_SIZE] = {};              // open function, or last one opened
     LibraryRecord records[VSL_MAX_RECORDS];     // slots 0 to record_count - 1 in use
-    char first_letters[VSL_MAX_RECORDS];        // their names' first characters, side by side
+    // The records chained by their names' first characters, each link a
+    // slot plus one (0: none): the first and the last record whose name
+    // begins with a character, and after each record the next one so.
+    unsigned char first_with[256] = {}, last_with[256] = {};
+    unsigned char next_with[VSL_MAX_RECORDS] = {};
     int record_count = 0;                       // records since the last header
     long error_count = 0;                       // counted errors since the last header
     bool switches_seen = false;                 // no more parameter lines
@@ -188,6 +192,10 @@ LineResult compile_switch_line(CompileRun &run, LineFields &fields);
 // as the name field holds) with no prompt and no default; null after the
 // fatal message that a 101st record draws.
 LibraryRecord *add_record(CompileRun &run, std::string_view name);
+// The first record of the open function whose name begins with the first
+// stored characters of name, or null.
+const LibraryRecord *first_record_prefixed(const FunctionBlock &block, std::string_view name,
+                                           size_t stored);
 // The counted message for a failed PROMPT (prompt) or DEFAULT keyword string.
 LineResult report_keyword(CompileRun &run, KeywordResult result, bool prompt);
 // A line or field of no known kind: counted; the line goes on.
