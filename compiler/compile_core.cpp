@@ -14,9 +14,12 @@ LineResult compile_source_line(CompileRun &run, char *read, size_t length,
 {
     ++run.line;
     if (run.listing != nullptr) {
+        const char after = read[length];
+        read[length] = '\0';
         if (read[length - 1] == '\n')          // beyond the text when a NUL
             read[length - 1] = '\0';           // comes first: no matter
         std::fprintf(run.listing, LISTING_LINE, run.line, read);
+        read[length] = after;                   // the next read's first character
     }
     std::string_view text(normalized.text, normalized.length);
     if (text.empty())
@@ -54,7 +57,7 @@ CompileResult compile_source(std::string_view source, SignatureChoice signature)
     bool fatal = false;
     size_t length;
     auto normalized = std::make_unique<NormalizedLine>();
-    for (char *read; !fatal && (read = read_normalized_line(*reader, length, *normalized)) != nullptr;)
+    for (char *read; !fatal && (read = read_source_line(*reader, length, *normalized)) != nullptr;)
         fatal = compile_source_line(*run, read, length, *normalized) == LN_FATAL;
     if (!fatal)
         finish_compilation(*run);

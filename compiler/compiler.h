@@ -174,10 +174,11 @@ Keyword keyword_of(std::string_view field);
 KeywordResult read_keyword_string(std::string_view field, char *destination, size_t limit);
 void copy_until(char *destination, std::string_view source, char stop);
 
-// One read of the source, length characters and a NUL, and the same read
-// normalized (read_normalized_line, line_reader.h), compile_core.cpp:
-// numbered, listed and dispatched on its first character. A line feed at
-// the read's end is removed for the listing (in read, which is left so).
+// One read of the source, length characters and a writable byte after
+// them, and the same read normalized (read_source_line, line_reader.h),
+// compile_core.cpp: numbered, listed and dispatched on its first
+// character. A line feed at the read's end is removed for the listing (in
+// read, which is left so).
 LineResult compile_source_line(CompileRun &run, char *read, size_t length,
                                const NormalizedLine &normalized);
 // The end of the input: the open function's block is written.

@@ -117,7 +117,7 @@ static bool compile_file(CompileRun &run, FILE *source, const std::string &name)
     read_from_file(*reader, source);
     size_t length;
     NormalizedLine normalized;
-    for (char *read; (read = read_normalized_line(*reader, length, normalized)) != nullptr;)
+    for (char *read; (read = read_source_line(*reader, length, normalized)) != nullptr;)
         if (compile_source_line(run, read, length, normalized) == LN_FATAL)
             return false;
     if (reader->failed) {

@@ -1,6 +1,6 @@
-// line_reader.cpp - bounded line reads of a source, from a file or memory.
-// Each read is handed out where it lies in the window, a NUL put after it;
-// the character under the NUL is put back before the next read.
+// line_reader.cpp - bounded line reads of a source, from a file or memory,
+// each normalized as it is found. Each read is handed out where it lies in
+// the window.
 #include "line_reader.h"
 
 #include <cstring>
@@ -28,7 +28,6 @@ void read_from_memory(LineReader &reader, const char *data, size_t size)
     std::memcpy(reader.window.get(), data, size);
     reader.window[size] = '\0';
     reader.end = size;
-    reader.covered = reader.window[0];
     reader.end_of_file = true;
 }
 
@@ -50,52 +49,20 @@ static void refill(LineReader &reader)
     }
 }
 
-// Where the next read begins, the window refilled for it; bound is how
-// many characters it may take (1 to LINE_LIMIT). Null at the end of the
-// source or after a failed read.
-static char *next_read(LineReader &reader, size_t &bound)
+// The pass stops at the read's line feed, or at a NUL put where the read
+// must end at the latest; only where it stops before either (a comment, a
+// NUL in the line) is the line feed looked for beyond.
+char *read_source_line(LineReader &reader, size_t &length, NormalizedLine &line)
 {
     if (reader.window == nullptr)
         return nullptr;
-    reader.window[reader.start] = reader.covered;
     if (reader.end - reader.start < LINE_LIMIT && !reader.end_of_file)
         refill(reader);
-    bound = std::min(reader.end - reader.start, LINE_LIMIT);
+    const size_t bound = std::min(reader.end - reader.start, LINE_LIMIT);
     if (reader.failed || bound == 0)
         return nullptr;
-    return reader.window.get() + reader.start;
-}
-
-// The read of length characters at text, a NUL put after it.
-static char *take_read(LineReader &reader, char *text, size_t length)
-{
-    reader.start += length;
-    reader.covered = text[length];
-    text[length] = '\0';
-    return text;
-}
-
-char *read_source_line(LineReader &reader, size_t &length)
-{
-    char *text = next_read(reader, length);
-    if (text == nullptr)
-        return nullptr;
-    const void *feed = std::memchr(text, '\n', length);
-    if (feed != nullptr)
-        length = static_cast<size_t>(static_cast<const char *>(feed) - text) + 1;
-    return take_read(reader, text, length);
-}
-
-// The pass stops at the read's line feed, or at the NUL put where the read
-// must end; only where it stops before either (a comment, a NUL in the
-// line) is the line feed looked for beyond.
-char *read_normalized_line(LineReader &reader, size_t &length, NormalizedLine &line)
-{
-    size_t bound;
-    char *text = next_read(reader, bound);
-    if (text == nullptr)
-        return nullptr;
-    char under_end = text[bound];
+    char *text = reader.window.get() + reader.start;
+    const char under_end = text[bound];
     text[bound] = '\0';
     size_t at = static_cast<size_t>(normalize_read(line, text) - text);
     text[bound] = under_end;
@@ -104,5 +71,6 @@ char *read_normalized_line(LineReader &reader, size_t &length, NormalizedLine &l
         at = feed != nullptr ? static_cast<size_t>(static_cast<const char *>(feed) - text) : bound;
     }
     length = at < bound ? at + 1 : bound;
-    return take_read(reader, text, length);
+    reader.start += length;
+    return text;
 }

@@ -37,33 +37,18 @@ std::vector<std::string> reference_reads(const std::string &source)
     return reads;
 }
 
-// Every read of a reader, as (length, characters), the NUL after them checked.
+std::string reference_normalize(const std::string &line);
+
+// Every read of a reader, as (length, characters), each one's normalized
+// text and fields checked against the rules for the read's text (up to
+// its first NUL, its line feed removed).
 std::vector<std::string> reads_of(LineReader &reader)
 {
     std::vector<std::string> reads;
     size_t length;
-    for (char *read; (read = read_source_line(reader, length)) != nullptr;) {
-        EXPECT_LE(length, LINE_LIMIT);
-        EXPECT_EQ(read[length], '\0');
-        reads.emplace_back(read, length);
-        read[0] = '#';      // the read is the caller's to change
-    }
-    return reads;
-}
-
-std::string reference_normalize(const std::string &line);
-
-// The same reads taken normalized: each read as read_source_line gives it,
-// and its normalized text and fields as the rules give them for the read's
-// text (up to its first NUL, its line feed removed).
-std::vector<std::string> normalized_reads_of(LineReader &reader)
-{
-    std::vector<std::string> reads;
-    size_t length;
     auto line = std::make_unique<NormalizedLine>();
-    for (char *read; (read = read_normalized_line(reader, length, *line)) != nullptr;) {
+    for (char *read; (read = read_source_line(reader, length, *line)) != nullptr;) {
         EXPECT_LE(length, LINE_LIMIT);
-        EXPECT_EQ(read[length], '\0');
         std::string taken(read, length);
         reads.push_back(taken);
         std::string text(taken.c_str());
@@ -77,7 +62,10 @@ std::vector<std::string> normalized_reads_of(LineReader &reader)
                 semicolons.push_back(i);
         EXPECT_EQ(std::vector<size_t>(line->semicolons, line->semicolons + line->semicolon_count),
                   semicolons) << taken;
-        read[0] = '#';
+        read[0] = '#';      // the read is the caller's to change, and the byte after it
+        const char after = read[length];
+        read[length] = '\0';
+        read[length] = after;
     }
     return reads;
 }
@@ -131,19 +119,17 @@ TEST(LineReader, ReadsAsTheRuleSays)
 
         std::string dir = make_temp_dir();
         write_file(dir + "/SOURCE", c.source);
-        for (auto reads : {reads_of, normalized_reads_of}) {
-            auto from_memory = std::make_unique<LineReader>();
-            read_from_memory(*from_memory, c.source.data(), c.source.size());
-            EXPECT_EQ(reads(*from_memory), expected);
+        auto from_memory = std::make_unique<LineReader>();
+        read_from_memory(*from_memory, c.source.data(), c.source.size());
+        EXPECT_EQ(reads_of(*from_memory), expected);
 
-            FILE *file = std::fopen((dir + "/SOURCE").c_str(), "rb");
-            ASSERT_NE(file, nullptr);
-            auto from_file = std::make_unique<LineReader>();
-            read_from_file(*from_file, file);
-            EXPECT_EQ(reads(*from_file), expected);
-            EXPECT_FALSE(from_file->failed);
-            std::fclose(file);
-        }
+        FILE *file = std::fopen((dir + "/SOURCE").c_str(), "rb");
+        ASSERT_NE(file, nullptr);
+        auto from_file = std::make_unique<LineReader>();
+        read_from_file(*from_file, file);
+        EXPECT_EQ(reads_of(*from_file), expected);
+        EXPECT_FALSE(from_file->failed);
+        std::fclose(file);
         std::error_code ignored;
         std::filesystem::remove_all(dir, ignored);
     }
@@ -157,7 +143,8 @@ TEST(LineReader, AnUnreadableFileFails)
     auto reader = std::make_unique<LineReader>();
     read_from_file(*reader, file);
     size_t length;
-    EXPECT_EQ(read_source_line(*reader, length), nullptr);
+    auto line = std::make_unique<NormalizedLine>();
+    EXPECT_EQ(read_source_line(*reader, length, *line), nullptr);
     EXPECT_TRUE(reader->failed);
     std::fclose(file);
     std::error_code ignored;
@@ -190,27 +177,23 @@ TEST(LineReader, AFailingReadEndsTheReadsBeforeIt)
 {
     const std::string source = random_source(3, 300000, true);
     const std::vector<std::string> expected = reference_reads(source);
-    for (auto reads : {reads_of, normalized_reads_of}) {
-        FailingSource failing{source, 150000};
-        cookie_io_functions_t functions = {read_failing, nullptr, nullptr, nullptr};
-        FILE *file = fopencookie(&failing, "rb", functions);
-        ASSERT_NE(file, nullptr);
-        std::setvbuf(file, nullptr, _IONBF, 0);
-        auto reader = std::make_unique<LineReader>();
-        read_from_file(*reader, file);
-        std::vector<std::string> got = reads(*reader);
-        EXPECT_TRUE(reader->failed);
-        ASSERT_LT(got.size(), expected.size());
-        size_t taken = 0;
-        for (size_t i = 0; i < got.size(); ++i) {
-            std::string read = expected[i];
-            read[0] = got[i][0];                // reads_of marked each one
-            EXPECT_EQ(got[i], read);
-            taken += read.size();
-        }
-        EXPECT_LE(taken, failing.fails_at);
-        std::fclose(file);
+    FailingSource failing{source, 150000};
+    cookie_io_functions_t functions = {read_failing, nullptr, nullptr, nullptr};
+    FILE *file = fopencookie(&failing, "rb", functions);
+    ASSERT_NE(file, nullptr);
+    std::setvbuf(file, nullptr, _IONBF, 0);
+    auto reader = std::make_unique<LineReader>();
+    read_from_file(*reader, file);
+    std::vector<std::string> got = reads_of(*reader);
+    EXPECT_TRUE(reader->failed);
+    ASSERT_LT(got.size(), expected.size());
+    size_t taken = 0;
+    for (size_t i = 0; i < got.size(); ++i) {
+        EXPECT_EQ(got[i], expected[i]);
+        taken += got[i].size();
     }
+    EXPECT_LE(taken, failing.fails_at);
+    std::fclose(file);
 }
 #endif
 
