@@ -18,13 +18,15 @@ static double median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
-// Every byte of the file through a 64 KiB buffer; the byte count.
+// Every byte of the file through a 1 MiB buffer, stdio's own left out:
+// the best a read of the file gives. The byte count.
 static size_t read_whole(const char *name)
 {
-    static char buffer[1 << 16];
+    static char buffer[1 << 20];
     std::FILE *file = std::fopen(name, "rb");
     if (file == nullptr)
         return 0;
+    std::setvbuf(file, nullptr, _IONBF, 0);
     size_t total = 0, got;
     while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
         total += got;

@@ -9,20 +9,18 @@
 #include "diagnostics.h"
 #include "line_reader.h"
 
-void normalize_source_read(NormalizedLine &line, char *read, size_t length)
-{
-    if (length > 0 && read[length - 1] == '\n')   // beyond the text when a NUL
-        read[length - 1] = '\0';                   // comes first: no matter
-    normalize_read(line, read);
-}
-
-LineResult compile_source_line(CompileRun &run, char *read, size_t length)
+LineResult compile_source_line(CompileRun &run, char *read, size_t length,
+                               const NormalizedLine &normalized)
 {
     ++run.line;
-    NormalizedLine normalized;
-    normalize_source_read(normalized, read, length);
-    if (run.listing != nullptr)
+    if (run.listing != nullptr) {
+        const char after = read[length];
+        read[length] = '\0';
+        if (read[length - 1] == '\n')          // beyond the text when a NUL
+            read[length - 1] = '\0';           // comes first: no matter
         std::fprintf(run.listing, LISTING_LINE, run.line, read);
+        read[length] = after;                   // the next read's first character
+    }
     std::string_view text(normalized.text, normalized.length);
     if (text.empty())
         return LN_GO_ON;
@@ -46,21 +44,6 @@ void finish_compilation(CompileRun &run)
         write_open_function(run);
 }
 
-LineResult compile_text(CompileRun &run, std::string_view text, TextEnd end)
-{
-    auto reader = std::make_unique<LineReader>();
-    read_from_memory(*reader, text.data(), text.size());
-    size_t length;
-    for (char *read; (read = read_source_line(*reader, length)) != nullptr;) {
-        LineResult result = compile_source_line(run, read, length);
-        if (result == LN_FATAL)
-            return LN_FATAL;
-        if (end == UNTIL_MESSAGE && run.diagnostics.any)
-            return LN_REFUSED;
-    }
-    return LN_GO_ON;
-}
-
 CompileResult compile_source(std::string_view source, SignatureChoice signature)
 {
     CompileResult result;
@@ -69,7 +52,13 @@ CompileResult compile_source(std::string_view source, SignatureChoice signature)
     run->library.bytes = &result.library;
     if (signature == WITH_SIGNATURE)
         write_library_signature(run->library);
-    bool fatal = compile_text(*run, source, WHOLE_TEXT) == LN_FATAL;
+    auto reader = std::make_unique<LineReader>();
+    read_from_memory(*reader, source.data(), source.size());
+    bool fatal = false;
+    size_t length;
+    auto normalized = std::make_unique<NormalizedLine>();
+    for (char *read; !fatal && (read = read_source_line(*reader, length, *normalized)) != nullptr;)
+        fatal = compile_source_line(*run, read, length, *normalized) == LN_FATAL;
     if (!fatal)
         finish_compilation(*run);
     result.fatal = fatal;

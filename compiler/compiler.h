@@ -38,20 +38,20 @@ struct FunctionBlock {
     long open_count = 0;                        // 0 while no function is open
     char name[VSL_NAME_SIZE] = {};              // open function, or last one opened
     LibraryRecord records[VSL_MAX_RECORDS];     // slots 0 to record_count - 1 in use
-    char first_letters[VSL_MAX_RECORDS];        // their names' first characters, side by side
+    // The records chained by their names' first characters, each link a
+    // slot plus one (0: none): the first and the last record whose name
+    // begins with a character, and after each record the next one so.
+    unsigned char first_with[256] = {}, last_with[256] = {};
+    unsigned char next_with[VSL_MAX_RECORDS] = {};
     int record_count = 0;                       // records since the last header
     long error_count = 0;                       // counted errors since the last header
     bool switches_seen = false;                 // no more parameter lines
 };
 
-struct BackgroundWriter;
-
-// Where the library's bytes go: a file (through the writer's thread where
-// one runs), an in-memory buffer, or nowhere (file and bytes null:
-// /NOOUTPUT). Write failures of the file show in its ferror.
+// Where the library's bytes go: a file, an in-memory buffer, or nowhere
+// (both null: /NOOUTPUT). Write failures of the file show in its ferror.
 struct LibraryOutput {
     FILE *file = nullptr;
-    BackgroundWriter *writer = nullptr;
     std::string *bytes = nullptr;
 };
 
@@ -116,8 +116,10 @@ struct NormalizedLine {
     unsigned char semicolons[LINE_BUFFER];      // places in text, ascending
     size_t semicolon_count = 0;
 };
-// Normalize read (at most LINE_LIMIT characters before its NUL) into line.
-void normalize_read(NormalizedLine &line, const char *read);
+// Normalize a read of the source (at most LINE_LIMIT characters before a
+// NUL) into line: its text ends at its first NUL or line feed. Returns
+// where the pass stopped: that NUL or line feed, or the "!" of a comment.
+const char *normalize_read(NormalizedLine &line, const char *read);
 
 // The fields of a normalized line after its first character, each ended
 // by a ";" or the end of the line; empty ones are passed over.
@@ -172,19 +174,13 @@ Keyword keyword_of(std::string_view field);
 KeywordResult read_keyword_string(std::string_view field, char *destination, size_t limit);
 void copy_until(char *destination, std::string_view source, char stop);
 
-// One read of the source, length characters and a NUL (compile_core.cpp),
-// normalized into line: its text ends at its first NUL, and a line feed at
-// its end is removed (in read, which is left so).
-void normalize_source_read(NormalizedLine &line, char *read, size_t length);
-// One read of the source: numbered, normalized, listed and dispatched on
-// its first character.
-LineResult compile_source_line(CompileRun &run, char *read, size_t length);
-// Every read of text in memory through compile_source_line, as a file of
-// these bytes would be read; LN_FATAL when a line ended the run. With
-// UNTIL_MESSAGE it stops after the first line that drew a message
-// (LN_REFUSED). The open function is left open.
-enum TextEnd { WHOLE_TEXT, UNTIL_MESSAGE };
-LineResult compile_text(CompileRun &run, std::string_view text, TextEnd end);
+// One read of the source, length characters and a writable byte after
+// them, and the same read normalized (read_source_line, line_reader.h),
+// compile_core.cpp: numbered, listed and dispatched on its first
+// character. A line feed at the read's end is removed for the listing (in
+// read, which is left so).
+LineResult compile_source_line(CompileRun &run, char *read, size_t length,
+                               const NormalizedLine &normalized);
 // The end of the input: the open function's block is written.
 void finish_compilation(CompileRun &run);
 
@@ -197,6 +193,10 @@ LineResult compile_switch_line(CompileRun &run, LineFields &fields);
 // as the name field holds) with no prompt and no default; null after the
 // fatal message that a 101st record draws.
 LibraryRecord *add_record(CompileRun &run, std::string_view name);
+// The first record of the open function whose name begins with the first
+// stored characters of name, or null.
+const LibraryRecord *first_record_prefixed(const FunctionBlock &block, std::string_view name,
+                                           size_t stored);
 // The counted message for a failed PROMPT (prompt) or DEFAULT keyword string.
 LineResult report_keyword(CompileRun &run, KeywordResult result, bool prompt);
 // A line or field of no known kind: counted; the line goes on.
@@ -208,12 +208,6 @@ void syntax_error(CompileRun &run, std::string_view text);
 // (VSL_BLOCK_HEAD + record_count * VSL_RECORD_SIZE bytes); returns their end.
 unsigned char *encode_function_block(unsigned char *out, const char *name_field,
                                      unsigned long record_count, const LibraryRecord *records);
-// Append bytes to the library: its file, its buffer, or nowhere.
-void put_library_bytes(LibraryOutput &library, const unsigned char *bytes, size_t size);
-// The same for bytes that may be taken whole (by the writer's thread,
-// without a copy); bytes is left empty (perhaps with room to fill again)
-// or as it was.
-void hand_library_bytes(LibraryOutput &library, std::string &bytes);
 void write_library_signature(LibraryOutput &library);
 void write_function_block(const char *name, int record_count, const LibraryRecord *records,
                           LibraryOutput &library, long error_count, FILE *listing);

@@ -5,13 +5,10 @@
 #include <new>
 #include <string>
 
-#include "background_writer.h"
 #include "compiler.h"
 #include "diagnostics.h"
 #include "library_file_ops.h"
-#include "library_host.h"
 #include "line_reader.h"
-#include "piece_compile.h"
 
 // vsdc [/OUTPUT=library | /NOOUTPUT] [/VERBOSE | /NOVERBOSE] source
 static ParamDef compiler_output = {PF_SWITCH | VALUE_REQUIRED | PF_NEGATABLE, "OUTPUT",
@@ -133,9 +130,6 @@ static FILE *open_source(CompileRun &run, const std::string &name)
     return source;
 }
 
-// The thread that writes the library, where the host gives one.
-static BackgroundWriter library_writer;
-
 // The library, created with its signature written; false after the fatal
 // message. The name is refused when it denotes the source itself.
 static bool open_library(CompileRun &run, LibraryFile &library, FILE *source,
@@ -154,40 +148,22 @@ static bool open_library(CompileRun &run, LibraryFile &library, FILE *source,
         return false;
     }
     run.library.file = library.file;
-    std::string replaced = library.temporary.empty() ? std::string() : library.target;
-    if (start_background_writer(library_writer, library.file, replaced))
-        run.library.writer = &library_writer;
     write_library_signature(run.library);
     return true;
 }
 
 // Every line of the source through the compiler; false when the run ended
-// with a fatal message, a read error's included. Without a listing, a
-// large source on a disk is compiled in pieces by several threads.
+// with a fatal message, a read error's included.
 static bool compile_file(CompileRun &run, FILE *source, const std::string &name)
 {
-    LineResult result = LN_GO_ON;
-    bool failed = false;
-    SourceReadAt read_source = [source](unsigned long long offset, char *buffer, size_t size) {
-        return read_at(source, offset, buffer, size);
-    };
-    unsigned long long rest = 0;                // where the lines are compiled one by one
-    if (run.listing == nullptr && reads_at_offsets(source) &&
-        compile_in_pieces(run, read_source, host_piece_plan(), result, failed, rest) &&
-        result != LN_FATAL && !failed && rest != NOTHING_LEFT &&
-        std::fseek(source, static_cast<long>(rest), SEEK_SET) != 0)
-        failed = true;
-    if (result != LN_FATAL && !failed && rest != NOTHING_LEFT) {
-        auto reader = std::make_unique<LineReader>();
-        read_from_file(*reader, source);
-        size_t length;
-        for (char *read; result != LN_FATAL && (read = read_source_line(*reader, length)) != nullptr;)
-            result = compile_source_line(run, read, length);
-        failed = reader->failed;
-    }
-    if (result == LN_FATAL)
-        return false;
-    if (failed) {
+    auto reader = std::make_unique<LineReader>();
+    read_from_file(*reader, source);
+    size_t length;
+    NormalizedLine normalized;
+    for (char *read; (read = read_source_line(*reader, length, normalized)) != nullptr;)
+        if (compile_source_line(run, read, length, normalized) == LN_FATAL)
+            return false;
+    if (reader->failed) {
         report(run, DIAG_FATAL, MSG_READ_ERROR, name.c_str());
         return false;
     }
@@ -200,8 +176,6 @@ static bool compile_file(CompileRun &run, FILE *source, const std::string &name)
 // when it lost bytes. A temporary the host would not remove is named.
 static bool end_library(CompileRun &run, LibraryFile &library, const std::string &name)
 {
-    finish_background_writer(library_writer);
-    run.library.writer = nullptr;
     bool kept = close_library(library);
     if (!kept)
         report(run, DIAG_FATAL, MSG_WRITE_ERROR, name.c_str());

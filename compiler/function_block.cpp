@@ -14,11 +14,42 @@ LibraryRecord *add_record(CompileRun &run, std::string_view name)
         return nullptr;
     }
     static const LibraryRecord blank = {0, {}, {'~'}, {'~'}};  // no prompt, no default
-    block.first_letters[block.record_count] = name[0];
-    LibraryRecord *record = &block.records[block.record_count++];
+    static_assert(VSL_MAX_RECORDS < 256, "a record's slot plus one fits a link");
+    const unsigned char first = static_cast<unsigned char>(name[0]);
+    const int slot = block.record_count++;
+    const unsigned char link = static_cast<unsigned char>(slot + 1);
+    block.next_with[slot] = 0;
+    if (block.last_with[first] != 0)
+        block.next_with[block.last_with[first] - 1] = link;
+    else
+        block.first_with[first] = link;
+    block.last_with[first] = link;
+    LibraryRecord *record = &block.records[slot];
     *record = blank;
     std::memcpy(record->name, name.data(), std::min(name.size(), sizeof record->name));
     return record;
+}
+
+const LibraryRecord *first_record_prefixed(const FunctionBlock &block, std::string_view name,
+                                           size_t stored)
+{
+    for (unsigned link = block.first_with[static_cast<unsigned char>(name[0])]; link != 0;
+         link = block.next_with[link - 1]) {
+        const LibraryRecord &record = block.records[link - 1];
+        if (std::memcmp(record.name, name.data(), stored) == 0)
+            return &record;
+    }
+    return nullptr;
+}
+
+// A new function's block: no records, none chained.
+static void start_records(FunctionBlock &block)
+{
+    for (int i = 0; i < block.record_count; ++i) {
+        const unsigned char first = static_cast<unsigned char>(block.records[i].name[0]);
+        block.first_with[first] = block.last_with[first] = 0;
+    }
+    block.record_count = 0;
 }
 
 LineResult report_keyword(CompileRun &run, KeywordResult result, bool prompt)
@@ -65,7 +96,7 @@ LineResult compile_header_line(CompileRun &run, std::string_view text)
     ++block.open_count;
     block.switches_seen = false;
     block.error_count = 0;
-    block.record_count = 0;
+    start_records(block);
     return LN_GO_ON;
 }
 

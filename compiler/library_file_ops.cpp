@@ -20,7 +20,7 @@ static bool open_stream(LibraryFile &library, int descriptor)
         close_descriptor(descriptor);
         return false;
     }
-    std::setvbuf(library.file, library.buffer.data(), _IOFBF, library.buffer.size());
+    std::setvbuf(library.file, library.buffer.get(), _IOFBF, LIBRARY_BUFFER);
     return true;
 }
 
@@ -41,7 +41,10 @@ bool create_library(LibraryFile &library, const char *path)
     library.file = nullptr;
     library.temporary.clear();
     library.target.clear();
-    library.buffer.resize(LIBRARY_BUFFER);      // before anything is made: it may find no memory
+    // Before anything is made, since it may find no memory; left as the
+    // heap gives it, so a small library touches only the pages it fills.
+    if (library.buffer == nullptr)
+        library.buffer = std::make_unique_for_overwrite<char[]>(LIBRARY_BUFFER);
     ExistingFile existing;
     if (!open_existing(path, existing))
         return false;

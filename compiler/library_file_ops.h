@@ -7,8 +7,8 @@
 #define VOSKAR_LIBRARY_FILE_OPS_H
 
 #include <cstdio>
+#include <memory>
 #include <string>
-#include <vector>
 
 // Open every closed one of descriptors 0, 1 and 2 on the null device, so no
 // file opened later takes a standard stream's place. Returns false when
@@ -32,7 +32,7 @@ struct LibraryFile {
     FILE *file = nullptr;
     std::string temporary;
     std::string target;         // the name the temporary takes at the end
-    std::vector<char> buffer;   // the stream's buffer, as long as it is open
+    std::unique_ptr<char[]> buffer;     // the stream's buffer, as long as it is open
     std::string left_behind;    // after the close: a temporary the host would not remove
 };
 

@@ -237,46 +237,6 @@ std::FILE *stream_over(int descriptor)
     return fdopen(descriptor, "wb");
 }
 
-void begin_storing(int descriptor, unsigned long long offset, size_t size)
-{
-#if defined(__linux__)
-    sync_file_range(descriptor, static_cast<off_t>(offset), static_cast<off_t>(size),
-                    SYNC_FILE_RANGE_WRITE);
-#else
-    (void)descriptor, (void)offset, (void)size;
-#endif
-}
-
-void forget_cached_pages(const std::string &path)
-{
-#if defined(POSIX_FADV_DONTNEED)
-    int descriptor = open(path.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (descriptor < 0)
-        return;
-    struct stat info;
-    if (fstat(descriptor, &info) == 0 && S_ISREG(info.st_mode))
-        posix_fadvise(descriptor, 0, 0, POSIX_FADV_DONTNEED);
-    close(descriptor);
-#else
-    (void)path;
-#endif
-}
-
-bool reads_at_offsets(std::FILE *stream)
-{
-    struct stat info;
-    return fstat(fileno(stream), &info) == 0 && S_ISREG(info.st_mode);
-}
-
-long long read_at(std::FILE *stream, unsigned long long offset, char *buffer, size_t size)
-{
-    for (;;) {
-        ssize_t got = pread(fileno(stream), buffer, size, static_cast<off_t>(offset));
-        if (got >= 0 || errno != EINTR)
-            return got;
-    }
-}
-
 void close_descriptor(int descriptor)
 {
     close(descriptor);

@@ -209,26 +209,6 @@ std::FILE *stream_over(int descriptor)
     return _fdopen(descriptor, "wb");
 }
 
-void begin_storing(int, unsigned long long, size_t)
-{
-}
-
-void forget_cached_pages(const std::string &)
-{
-}
-
-// The C run-time's reads move the one file position its descriptors share,
-// so pieces of a source are not read at once here.
-bool reads_at_offsets(std::FILE *)
-{
-    return false;
-}
-
-long long read_at(std::FILE *, unsigned long long, char *, size_t)
-{
-    return -1;
-}
-
 void close_descriptor(int descriptor)
 {
     _close(descriptor);

@@ -49,25 +49,6 @@ bool truncate_file(int descriptor);
 // open) when none can be made.
 std::FILE *stream_over(int descriptor);
 
-// Ask the host to begin storing size bytes of the file open on descriptor,
-// from offset on, without waiting; nothing where the host has no such
-// request or the file is no disk file.
-void begin_storing(int descriptor, unsigned long long offset, size_t size);
-
-// Let the host forget its cached pages of the regular file at path, which
-// stays as it is; nothing where the host keeps no such cache one can ask
-// it to forget, or path names no regular file.
-void forget_cached_pages(const std::string &path);
-
-// Whether the source open as stream is a regular file that read_at can
-// read at any offset while other threads do the same.
-bool reads_at_offsets(std::FILE *stream);
-
-// Read up to size bytes of the file open as stream from offset on, leaving
-// the stream's own position alone: the count read, 0 at the end of the
-// file, -1 when the read failed.
-long long read_at(std::FILE *stream, unsigned long long offset, char *buffer, size_t size);
-
 // Close a descriptor that no stream owns.
 void close_descriptor(int descriptor);
 

@@ -5,27 +5,16 @@
 #include <cstdio>
 #include <cstring>
 
-#include "background_writer.h"
 #include "compiler.h"
 #include "diagnostics.h"
 
-void put_library_bytes(LibraryOutput &library, const unsigned char *bytes, size_t size)
+// Append bytes to the library: its file, its buffer, or nowhere.
+static void put_bytes(LibraryOutput &library, const unsigned char *bytes, size_t size)
 {
-    if (library.writer != nullptr)
-        write_in_background(*library.writer, bytes, size);
-    else if (library.file != nullptr)
+    if (library.file != nullptr)
         std::fwrite(bytes, 1, size, library.file);
     if (library.bytes != nullptr)
         library.bytes->append(reinterpret_cast<const char *>(bytes), size);
-}
-
-void hand_library_bytes(LibraryOutput &library, std::string &bytes)
-{
-    if (library.writer != nullptr)
-        hand_in_background(*library.writer, bytes);
-    else
-        put_library_bytes(library, reinterpret_cast<const unsigned char *>(bytes.data()),
-                          bytes.size());
 }
 
 // A text field of size bytes from a text: the text, zeros after it.
@@ -82,7 +71,7 @@ unsigned char *encode_function_block(unsigned char *out, const char *name_field,
 void write_library_signature(LibraryOutput &library)
 {
     static const char signature[] = VSL_SIGNATURE_PREFIX RIGHTS_NOTICE "\n\x1A";
-    put_library_bytes(library, reinterpret_cast<const unsigned char *>(signature), sizeof signature - 1);
+    put_bytes(library, reinterpret_cast<const unsigned char *>(signature), sizeof signature - 1);
 }
 
 // Whether the host keeps a record in memory byte for byte as the file
@@ -102,13 +91,13 @@ void write_function_block(const char *name, int record_count, const LibraryRecor
         unsigned char bytes[VSL_BLOCK_HEAD + VSL_MAX_RECORDS * VSL_RECORD_SIZE];
         if (records_as_stored) {
             encode_block_head(bytes, name_field, static_cast<unsigned long>(record_count));
-            put_library_bytes(library, bytes, VSL_BLOCK_HEAD);
-            put_library_bytes(library, reinterpret_cast<const unsigned char *>(records),
+            put_bytes(library, bytes, VSL_BLOCK_HEAD);
+            put_bytes(library, reinterpret_cast<const unsigned char *>(records),
                       static_cast<size_t>(record_count) * VSL_RECORD_SIZE);
         } else {
             unsigned char *end = encode_function_block(
                 bytes, name_field, static_cast<unsigned long>(record_count), records);
-            put_library_bytes(library, bytes, static_cast<size_t>(end - bytes));
+            put_bytes(library, bytes, static_cast<size_t>(end - bytes));
         }
     }
     if (listing != nullptr) {

@@ -1,6 +1,6 @@
-// line_reader.cpp - bounded line reads of a source, from a file or memory.
-// Each read is handed out where it lies in the window, a NUL put after it;
-// the character under the NUL is put back before the next read.
+// line_reader.cpp - bounded line reads of a source, from a file or memory,
+// each normalized as it is found. Each read is handed out where it lies in
+// the window.
 #include "line_reader.h"
 
 #include <cstring>
@@ -10,20 +10,24 @@
 // The window of a file: read in large pieces.
 static constexpr size_t FILE_WINDOW = 1 << 16;
 
+// The window is left as the heap gives it: a small source touches only
+// the pages it fills.
 void read_from_file(LineReader &reader, FILE *file)
 {
     reader = LineReader();
     reader.file = file;
-    reader.window.resize(FILE_WINDOW + 1);
+    reader.window = std::make_unique_for_overwrite<char[]>(FILE_WINDOW + 1);
+    reader.room = FILE_WINDOW;
 }
 
 void read_from_memory(LineReader &reader, const char *data, size_t size)
 {
     reader = LineReader();
-    reader.window.assign(data, data + size);
-    reader.window.push_back('\0');
+    reader.window = std::make_unique_for_overwrite<char[]>(size + 1);
+    reader.room = size;
+    std::memcpy(reader.window.get(), data, size);
+    reader.window[size] = '\0';
     reader.end = size;
-    reader.covered = reader.window[0];
     reader.end_of_file = true;
 }
 
@@ -31,12 +35,11 @@ void read_from_memory(LineReader &reader, const char *data, size_t size)
 static void refill(LineReader &reader)
 {
     size_t unread = reader.end - reader.start;
-    std::memmove(reader.window.data(), reader.window.data() + reader.start, unread);
+    std::memmove(reader.window.get(), reader.window.get() + reader.start, unread);
     reader.start = 0;
     reader.end = unread;
-    size_t room = reader.window.size() - 1;
-    while (!reader.end_of_file && reader.end < room) {
-        size_t got = std::fread(reader.window.data() + reader.end, 1, room - reader.end,
+    while (!reader.end_of_file && reader.end < reader.room) {
+        size_t got = std::fread(reader.window.get() + reader.end, 1, reader.room - reader.end,
                                 reader.file);
         reader.end += got;
         if (got == 0) {
@@ -46,22 +49,28 @@ static void refill(LineReader &reader)
     }
 }
 
-char *read_source_line(LineReader &reader, size_t &length)
+// The pass stops at the read's line feed, or at a NUL put where the read
+// must end at the latest; only where it stops before either (a comment, a
+// NUL in the line) is the line feed looked for beyond.
+char *read_source_line(LineReader &reader, size_t &length, NormalizedLine &line)
 {
-    if (reader.window.empty())
+    if (reader.window == nullptr)
         return nullptr;
-    reader.window[reader.start] = reader.covered;
     if (reader.end - reader.start < LINE_LIMIT && !reader.end_of_file)
         refill(reader);
-    length = std::min(reader.end - reader.start, LINE_LIMIT);
-    if (reader.failed || length == 0)
+    const size_t bound = std::min(reader.end - reader.start, LINE_LIMIT);
+    if (reader.failed || bound == 0)
         return nullptr;
-    char *text = reader.window.data() + reader.start;
-    const void *feed = std::memchr(text, '\n', length);
-    if (feed != nullptr)
-        length = static_cast<size_t>(static_cast<const char *>(feed) - text) + 1;
+    char *text = reader.window.get() + reader.start;
+    const char under_end = text[bound];
+    text[bound] = '\0';
+    size_t at = static_cast<size_t>(normalize_read(line, text) - text);
+    text[bound] = under_end;
+    if (at < bound && text[at] != '\n') {
+        const void *feed = std::memchr(text + at, '\n', bound - at);
+        at = feed != nullptr ? static_cast<size_t>(static_cast<const char *>(feed) - text) : bound;
+    }
+    length = at < bound ? at + 1 : bound;
     reader.start += length;
-    reader.covered = text[length];
-    text[length] = '\0';
     return text;
 }

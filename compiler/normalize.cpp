@@ -8,10 +8,13 @@
 // below ask each with one load: whether the output moves on past it
 // outside quotes (blanks are overwritten by what follows), whether it is a
 // ";", whether it ends the run of ordinary characters (outside quotes NUL,
-// "!" and the double quote; between them NUL and the double quote), and
-// what it is raised to outside quotes.
+// "!" and the double quote; between them NUL and the double quote; in a
+// read of the source, whose one line feed is its end, the line feed too),
+// and what it is raised to outside quotes.
 struct CharacterTables {
-    std::array<unsigned char, 256> kept_outside, semicolon, ends_outside, ends_inside;
+    std::array<unsigned char, 256> kept_outside, semicolon;
+    std::array<unsigned char, 256> ends_outside, ends_inside;
+    std::array<unsigned char, 256> read_ends_outside, read_ends_inside;
     std::array<char, 256> raised;
 };
 static constexpr CharacterTables characters = [] {
@@ -23,6 +26,10 @@ static constexpr CharacterTables characters = [] {
         tables.ends_outside[static_cast<unsigned char>(end)] = 1;
     for (char end : {'\0', '"'})
         tables.ends_inside[static_cast<unsigned char>(end)] = 1;
+    tables.read_ends_outside = tables.ends_outside;
+    tables.read_ends_inside = tables.ends_inside;
+    tables.read_ends_outside[static_cast<unsigned char>('\n')] = 1;
+    tables.read_ends_inside[static_cast<unsigned char>('\n')] = 1;
     tables.semicolon[static_cast<unsigned char>(';')] = 1;
     for (size_t c = 0; c < tables.raised.size(); ++c)
         tables.raised[c] = fold_letter(static_cast<char>(c));
@@ -40,16 +47,20 @@ void normalize_line(char *line)
 // kept, quoted or not, is written to semicolons (when record is set) with
 // the count moved on only past a ";": blanks, letters and ";" take no
 // branch of their own, and a run ends only at a quote, a comment or the
-// end. semicolons has room for one place more than the line has
-// characters.
-template <bool record>
-static size_t normalize_core(char *out, const char *in, unsigned char *semicolons, size_t &count)
+// end (with read set, a line feed is an end too). semicolons has room for
+// one place more than the line has characters. stop is left where the
+// input ended: its NUL, its line feed, or the "!" of its comment.
+template <bool record, bool read>
+static size_t normalize_core(char *out, const char *in, unsigned char *semicolons, size_t &count,
+                             const char *&stop)
 {
     const CharacterTables &t = characters;
+    const std::array<unsigned char, 256> &ends_outside = read ? t.read_ends_outside : t.ends_outside;
+    const std::array<unsigned char, 256> &ends_inside = read ? t.read_ends_inside : t.ends_inside;
     size_t at = 0, found = 0;
     for (;;) {
         unsigned char c;
-        while (!t.ends_outside[c = static_cast<unsigned char>(*in)]) {
+        while (!ends_outside[c = static_cast<unsigned char>(*in)]) {
             out[at] = t.raised[c];
             if constexpr (record) {
                 semicolons[found] = static_cast<unsigned char>(at);
@@ -61,7 +72,7 @@ static size_t normalize_core(char *out, const char *in, unsigned char *semicolon
         if (c != '"')
             break;                              // the end, or a comment
         out[at++] = *in++;                      // a quoted stretch, as written,
-        while (!t.ends_inside[c = static_cast<unsigned char>(*in)]) {
+        while (!ends_inside[c = static_cast<unsigned char>(*in)]) {
             out[at] = static_cast<char>(c);     // to its closing quote or the end
             if constexpr (record) {
                 semicolons[found] = static_cast<unsigned char>(at);
@@ -70,24 +81,29 @@ static size_t normalize_core(char *out, const char *in, unsigned char *semicolon
             ++at;
             ++in;
         }
-        if (c == '\0')
+        if (c != '"')
             break;
         out[at++] = *in++;
     }
     out[at] = '\0';
     count = found;
+    stop = in;
     return at;
 }
 
 size_t normalize_into(char *out, const char *in)
 {
     size_t none;
-    return normalize_core<false>(out, in, nullptr, none);
+    const char *stop;
+    return normalize_core<false, false>(out, in, nullptr, none, stop);
 }
 
-void normalize_read(NormalizedLine &line, const char *read)
+const char *normalize_read(NormalizedLine &line, const char *read)
 {
-    line.length = normalize_core<true>(line.text, read, line.semicolons, line.semicolon_count);
+    const char *stop;
+    line.length = normalize_core<true, true>(line.text, read, line.semicolons,
+                                             line.semicolon_count, stop);
+    return stop;
 }
 
 std::vector<std::string_view> split_fields(std::string_view text)

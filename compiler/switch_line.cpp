@@ -61,25 +61,6 @@ static LineResult apply_switch_keyword(CompileRun &run, LibraryRecord &record,
     return LN_GO_ON;
 }
 
-// The first record of the block whose name begins with the stored
-// characters of name (at most a name field's), or null: the records whose
-// first character is name's are found in the block's first letters.
-static const LibraryRecord *first_prefixed(const FunctionBlock &block, std::string_view name,
-                                           size_t stored)
-{
-    const char *letters = block.first_letters;
-    const char *end = letters + block.record_count;
-    for (const char *at = letters;
-         (at = static_cast<const char *>(std::memchr(at, name[0], static_cast<size_t>(end - at)))) !=
-         nullptr;
-         ++at) {
-        const LibraryRecord &record = block.records[at - letters];
-        if (std::memcmp(record.name, name.data(), stored) == 0)
-            return &record;
-    }
-    return nullptr;
-}
-
 // "/" line: a name of 1 to SWITCH_NAME_LIMIT characters (stored in the record's
 // name field, without a NUL when it fills it), inside a function, prefixing
 // no earlier name; then the keywords left to right.
@@ -93,7 +74,7 @@ LineResult compile_switch_line(CompileRun &run, LineFields &rest)
     if (block.open_count == 0)
         return report(run, DIAG_FATAL, MSG_SWITCH_OUTSIDE, run.line);
     size_t stored = std::min(name.size(), sizeof(LibraryRecord::name));
-    if (const LibraryRecord *earlier = first_prefixed(block, name, stored))
+    if (const LibraryRecord *earlier = first_record_prefixed(block, name, stored))
         return report(run, DIAG_FATAL, MSG_CONFLICT, earlier->name, run.line);
     block.switches_seen = true;
     LibraryRecord *record = add_record(run, name);

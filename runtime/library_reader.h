@@ -32,10 +32,12 @@ typedef struct LibrarySource {
     int failed;                 /* a read of the file has failed (ferror) */
 } LibrarySource;
 
-/* The window for a size_t whose largest value is size_max: 80 KiB, room
- * for a read of 64 KiB beside the largest block (100 records, 15,013 bytes)
- * that the previous read cut, and 16 KiB where size_t is 16 bits. */
-#define VSKI_WINDOW_FOR(size_max) ((size_max) > 0xFFFFUL ? 81920UL : 16384UL)
+/* The window for a size_t whose largest value is size_max: 1 MiB and
+ * 16 KiB, room for a read of 1 MiB (as few reads of a large library as
+ * the best whole-file read makes) beside the largest block (100 records,
+ * 15,013 bytes) that the previous read cut, and 16 KiB where size_t is 16
+ * bits. Only the pages a read fills are touched. */
+#define VSKI_WINDOW_FOR(size_max) ((size_max) > 0xFFFFUL ? 1064960UL : 16384UL)
 #define VSL_WINDOW ((size_t)VSKI_WINDOW_FOR((size_t)-1))
 
 typedef enum ReadResult {

@@ -73,21 +73,19 @@ typedef union PaddedBucket {
     char line[LINE];
 } PaddedBucket;
 
-static PaddedBucket buckets[BUCKETS];
-
 #if defined(VSKI_POSIX_THREADS)
-static pthread_once_t locks_made = PTHREAD_ONCE_INIT;
-
-static void make_locks(void)
-{
-    int i;
-    for (i = 0; i < BUCKETS; ++i)
-        pthread_mutex_init(&buckets[i].bucket.lock, NULL);
-}
+/* Every lock made by its static initializer, so that a program's start
+ * touches only the buckets its commands use (a loop of pthread_mutex_init
+ * at the first parse wrote all 32 KiB of them). */
+#define BUCKET_1 {{PTHREAD_MUTEX_INITIALIZER, NULL}}
+#define BUCKETS_4 BUCKET_1, BUCKET_1, BUCKET_1, BUCKET_1
+#define BUCKETS_16 BUCKETS_4, BUCKETS_4, BUCKETS_4, BUCKETS_4
+#define BUCKETS_64 BUCKETS_16, BUCKETS_16, BUCKETS_16, BUCKETS_16
+typedef char vski_every_bucket_initialized[BUCKETS == 256 ? 1 : -1];
+static PaddedBucket buckets[BUCKETS] = {BUCKETS_64, BUCKETS_64, BUCKETS_64, BUCKETS_64};
 
 static void lock(Bucket *b)
 {
-    pthread_once(&locks_made, make_locks);
     pthread_mutex_lock(&b->lock);
 }
 
@@ -96,6 +94,8 @@ static void unlock(Bucket *b)
     pthread_mutex_unlock(&b->lock);
 }
 #elif defined(_WIN32)
+static PaddedBucket buckets[BUCKETS];
+
 static void lock(Bucket *b)
 {
     AcquireSRWLockExclusive(&b->lock);
@@ -106,6 +106,8 @@ static void unlock(Bucket *b)
     ReleaseSRWLockExclusive(&b->lock);
 }
 #else                           /* DOS: one thread only */
+static PaddedBucket buckets[BUCKETS];
+
 static void lock(Bucket *b)
 {
     (void)b;

@@ -3,7 +3,9 @@
 // reader's window and lines of every kind of character.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <random>
@@ -35,16 +37,35 @@ std::vector<std::string> reference_reads(const std::string &source)
     return reads;
 }
 
-// Every read of a reader, as (length, characters), the NUL after them checked.
+std::string reference_normalize(const std::string &line);
+
+// Every read of a reader, as (length, characters), each one's normalized
+// text and fields checked against the rules for the read's text (up to
+// its first NUL, its line feed removed).
 std::vector<std::string> reads_of(LineReader &reader)
 {
     std::vector<std::string> reads;
     size_t length;
-    for (char *read; (read = read_source_line(reader, length)) != nullptr;) {
+    auto line = std::make_unique<NormalizedLine>();
+    for (char *read; (read = read_source_line(reader, length, *line)) != nullptr;) {
         EXPECT_LE(length, LINE_LIMIT);
-        EXPECT_EQ(read[length], '\0');
-        reads.emplace_back(read, length);
-        read[0] = '#';      // the read is the caller's to change
+        std::string taken(read, length);
+        reads.push_back(taken);
+        std::string text(taken.c_str());
+        if (!text.empty() && text.back() == '\n')
+            text.pop_back();
+        const std::string normalized(line->text, line->length);
+        EXPECT_EQ(normalized, reference_normalize(text)) << taken;
+        std::vector<size_t> semicolons;
+        for (size_t i = 0; i < normalized.size(); ++i)
+            if (normalized[i] == ';')
+                semicolons.push_back(i);
+        EXPECT_EQ(std::vector<size_t>(line->semicolons, line->semicolons + line->semicolon_count),
+                  semicolons) << taken;
+        read[0] = '#';      // the read is the caller's to change, and the byte after it
+        const char after = read[length];
+        read[length] = '\0';
+        read[length] = after;
     }
     return reads;
 }
@@ -88,17 +109,20 @@ TEST(LineReader, ReadsAsTheRuleSays)
         {"large with final line feed", random_source(1, 300000, true)},
         {"large without", random_source(2, 300000, false)},
         {"lines across the window", std::string(65535, 'x') + "\n" + std::string(65536 * 2, 'y')},
+        {"comments, quotes and NULs before the line feed",
+         std::string("/A;b ! c\n$P1;PROMPT=\"x ! y\n/Q\0;z\n:F!\n\"\"\n", 40) +
+             std::string(LINE_LIMIT - 3, ' ') + "! a comment past the read's end\n"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<std::string> expected = reference_reads(c.source);
 
+        std::string dir = make_temp_dir();
+        write_file(dir + "/SOURCE", c.source);
         auto from_memory = std::make_unique<LineReader>();
         read_from_memory(*from_memory, c.source.data(), c.source.size());
         EXPECT_EQ(reads_of(*from_memory), expected);
 
-        std::string dir = make_temp_dir();
-        write_file(dir + "/SOURCE", c.source);
         FILE *file = std::fopen((dir + "/SOURCE").c_str(), "rb");
         ASSERT_NE(file, nullptr);
         auto from_file = std::make_unique<LineReader>();
@@ -119,12 +143,59 @@ TEST(LineReader, AnUnreadableFileFails)
     auto reader = std::make_unique<LineReader>();
     read_from_file(*reader, file);
     size_t length;
-    EXPECT_EQ(read_source_line(*reader, length), nullptr);
+    auto line = std::make_unique<NormalizedLine>();
+    EXPECT_EQ(read_source_line(*reader, length, *line), nullptr);
     EXPECT_TRUE(reader->failed);
     std::fclose(file);
     std::error_code ignored;
     std::filesystem::remove_all(dir, ignored);
 }
+
+#if defined(__GLIBC__)
+// A source whose reads fail from a given offset on.
+struct FailingSource {
+    std::string bytes;
+    size_t fails_at;
+    size_t at = 0;
+};
+
+ssize_t read_failing(void *cookie, char *buffer, size_t size)
+{
+    FailingSource &source = *static_cast<FailingSource *>(cookie);
+    if (source.at >= source.fails_at)
+        return -1;
+    size_t count = std::min(size, source.fails_at - source.at);
+    std::memcpy(buffer, source.bytes.data() + source.at, count);
+    source.at += count;
+    return static_cast<ssize_t>(count);
+}
+
+// A read that fails part way through the source: the reads before it come
+// out as ever, none holds a byte from where the reads failed on, and the
+// reader then fails instead of taking the end it has.
+TEST(LineReader, AFailingReadEndsTheReadsBeforeIt)
+{
+    const std::string source = random_source(3, 300000, true);
+    const std::vector<std::string> expected = reference_reads(source);
+    FailingSource failing{source, 150000};
+    cookie_io_functions_t functions = {read_failing, nullptr, nullptr, nullptr};
+    FILE *file = fopencookie(&failing, "rb", functions);
+    ASSERT_NE(file, nullptr);
+    std::setvbuf(file, nullptr, _IONBF, 0);
+    auto reader = std::make_unique<LineReader>();
+    read_from_file(*reader, file);
+    std::vector<std::string> got = reads_of(*reader);
+    EXPECT_TRUE(reader->failed);
+    ASSERT_LT(got.size(), expected.size());
+    size_t taken = 0;
+    for (size_t i = 0; i < got.size(); ++i) {
+        EXPECT_EQ(got[i], expected[i]);
+        taken += got[i].size();
+    }
+    EXPECT_LE(taken, failing.fails_at);
+    std::fclose(file);
+}
+#endif
 
 // Normalization as its rules read, one character at a time.
 std::string reference_normalize(const std::string &line)

@@ -75,21 +75,18 @@ static bool compile_functions(LineReader &reader, std::vector<CheckWarning> &war
     auto done = std::make_unique<CheckedFunction>();
     CheckedFunction open;
     size_t length;
-    for (char *read; (read = read_source_line(reader, length)) != nullptr;) {
-        char copy[LINE_BUFFER];
-        std::memcpy(copy, read, length + 1);
-        NormalizedLine normalized;
-        normalize_source_read(normalized, copy, length);
+    auto normalized = std::make_unique<NormalizedLine>();
+    for (char *read; (read = read_source_line(reader, length, *normalized)) != nullptr;) {
         long line = run->line + 1;
-        if (quote_left_open(normalized))
+        if (quote_left_open(*normalized))
             warnings.push_back({line, "a quoted text runs to the end of the line without its "
                                       "closing quote"});
-        bool header = normalized.length > 0 && normalized.text[0] == ':';
+        bool header = normalized->length > 0 && normalized->text[0] == ':';
         if (header && run->block.open_count != 0) {         // written by this header
             take_function(*run, open, *done);
             checked(*done);
         }
-        if (compile_source_line(*run, read, length) == LN_FATAL)
+        if (compile_source_line(*run, read, length, *normalized) == LN_FATAL)
             return !reader.failed;
         if (header) {
             open.line = line;
