@@ -119,8 +119,11 @@ bool close_library(LibraryFile &library)
     bool kept = closed && !lost;
     if (kept) {
         hold_ending_signals();                      // from here on, for good once it is named
-        if (move_over(library.temporary, library.target)) {
-            remove_on_signal(nullptr);
+        bool exchanged = false;
+        if (move_over(library.temporary, library.target, exchanged)) {
+            remove_on_signal(nullptr);                  // the name is the library's now
+            if (exchanged && !remove_temporary(library.temporary))
+                library.left_behind.swap(library.temporary);   // the earlier library
             library.temporary.clear();
             return true;
         }

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 
 bool open_standard_descriptors()
@@ -242,8 +243,20 @@ void close_descriptor(int descriptor)
     close(descriptor);
 }
 
-bool move_over(const std::string &temporary, const std::string &target)
+// Over an existing file the two names are exchanged where the host can
+// (the earlier library then has the temporary's name, for the caller to
+// remove): a rename over a file makes ext4 write the whole new file out
+// before it returns, which an exchange leaves to the host's own writeback,
+// as for any file written in place. Anywhere else, a rename.
+bool move_over(const std::string &temporary, const std::string &target, bool &exchanged)
 {
+    exchanged = false;
+#ifdef RENAME_EXCHANGE
+    if (renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0) {
+        exchanged = true;
+        return true;
+    }
+#endif
     return std::rename(temporary.c_str(), target.c_str()) == 0;
 }
 

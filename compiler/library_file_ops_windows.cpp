@@ -226,8 +226,9 @@ static bool move_blocked(DWORD error)
 // ReplaceFile, which keeps that file's attributes and security; where that
 // is refused, or no file is there, by MoveFileEx. A move that another
 // process blocks is tried again for about two seconds.
-bool move_over(const std::string &temporary, const std::string &target)
+bool move_over(const std::string &temporary, const std::string &target, bool &exchanged)
 {
+    exchanged = false;
     for (int attempt = 0; attempt < 200; ++attempt) {
         if (GetFileAttributesA(target.c_str()) != INVALID_FILE_ATTRIBUTES &&
             ReplaceFileA(target.c_str(), temporary.c_str(), nullptr,

@@ -53,7 +53,9 @@ std::FILE *stream_over(int descriptor);
 void close_descriptor(int descriptor);
 
 // The closed temporary takes target's name; false when the host refuses.
-bool move_over(const std::string &temporary, const std::string &target);
+// exchanged tells whether the earlier file now has the temporary's name
+// (the host swapped the two names), to be removed by the caller.
+bool move_over(const std::string &temporary, const std::string &target, bool &exchanged);
 
 // Remove a temporary that will not take the library's name; false when the
 // host refuses.

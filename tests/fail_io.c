@@ -7,7 +7,8 @@
  *       takes BYTES bytes, then every write of it fails with ERRNO;
  *   VOSKAR_TEST_CLOSE_FAIL="ERRNO"        the close of such a stream fails
  *       with ERRNO (the descriptor is closed all the same);
- *   VOSKAR_TEST_RENAME="fail ERRNO"       rename fails with ERRNO, nothing moved;
+ *   VOSKAR_TEST_RENAME="fail ERRNO"       rename fails with ERRNO, nothing moved
+ *       (here and below, rename is rename and renameat2 alike);
  *   VOSKAR_TEST_RENAME="before MILLISECONDS MARKER"  rename creates the
  *       file MARKER, waits that long, then moves the file;
  *   VOSKAR_TEST_RENAME="after MILLISECONDS MARKER"   rename moves the file,
@@ -30,12 +31,14 @@
  * handler, where dlsym may not). */
 static FILE *(*real_fdopen)(int, const char *);
 static int (*real_rename)(const char *, const char *);
+static int (*real_renameat2)(int, const char *, int, const char *, unsigned int);
 static int (*real_unlink)(const char *);
 
 __attribute__((constructor)) static void find_real_functions(void)
 {
     *(void **)&real_fdopen = dlsym(RTLD_NEXT, "fdopen");
     *(void **)&real_rename = dlsym(RTLD_NEXT, "rename");
+    *(void **)&real_renameat2 = dlsym(RTLD_NEXT, "renameat2");
     *(void **)&real_unlink = dlsym(RTLD_NEXT, "unlink");
 }
 
@@ -137,14 +140,31 @@ static void wait_milliseconds(long milliseconds)
     }
 }
 
-int rename(const char *from, const char *to)
+/* One move of from to to, by rename or (exchange) by renameat2. */
+struct Move {
+    int from_directory, to_directory;
+    const char *from, *to;
+    unsigned int flags;
+    int exchange;
+};
+
+static int real_move(const struct Move *move)
+{
+    if (move->exchange)
+        return real_renameat2(move->from_directory, move->from, move->to_directory, move->to,
+                              move->flags);
+    return real_rename(move->from, move->to);
+}
+
+/* The move made as VOSKAR_TEST_RENAME asks. */
+static int troubled_move(const struct Move *move)
 {
     const char *how = getenv("VOSKAR_TEST_RENAME");
     char marker[4096];
     long milliseconds = 0;
     int after, renamed, saved;
     if (how == NULL)
-        return real_rename(from, to);
+        return real_move(move);
     if (strncmp(how, "fail ", 5) == 0) {
         errno = error_named(how + 5);
         return -1;
@@ -152,7 +172,7 @@ int rename(const char *from, const char *to)
     after = strncmp(how, "after ", 6) == 0;
     marker[0] = '\0';
     sscanf(how + (after ? 6 : 7), "%ld %4095s", &milliseconds, marker);
-    renamed = after ? real_rename(from, to) : 0;
+    renamed = after ? real_move(move) : 0;
     saved = errno;
     if (marker[0] != '\0') {
         int made = open(marker, O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
@@ -161,11 +181,36 @@ int rename(const char *from, const char *to)
     }
     wait_milliseconds(milliseconds);
     if (!after) {
-        renamed = real_rename(from, to);
+        renamed = real_move(move);
         saved = errno;
     }
     errno = saved;
     return renamed;
+}
+
+int rename(const char *from, const char *to)
+{
+    struct Move move;
+    move.from_directory = AT_FDCWD;
+    move.to_directory = AT_FDCWD;
+    move.from = from;
+    move.to = to;
+    move.flags = 0;
+    move.exchange = 0;
+    return troubled_move(&move);
+}
+
+int renameat2(int from_directory, const char *from, int to_directory, const char *to,
+              unsigned int flags)
+{
+    struct Move move;
+    move.from_directory = from_directory;
+    move.to_directory = to_directory;
+    move.from = from;
+    move.to = to;
+    move.flags = flags;
+    move.exchange = 1;
+    return troubled_move(&move);
 }
 
 /* ---- removal that fails --------------------------------------------------- */
