@@ -67,6 +67,21 @@ static unsigned char *next_entry(VerbList *list)
     return (unsigned char *)(list->last + 1) + in_chunk * list->entry_size;
 }
 
+int vski_add_verb(VerbList *list, const char *name)
+{
+    unsigned char *entry = next_entry(list);
+    size_t n = 0;
+    if (entry == NULL)
+        return 0;
+    memset(entry, 0, list->entry_size);
+    while (n < VSK_VERB_SIZE - 1 && name[n] != '\0') {
+        entry[n] = (unsigned char)name[n];
+        ++n;
+    }
+    ++list->count;
+    return 1;
+}
+
 /* Whether the block name field begins with word[0..length), letters a-z
  * folded. */
 static int begins(const unsigned char *field, const char *word, size_t length)

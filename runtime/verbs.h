@@ -53,6 +53,10 @@ void vski_verb_list_start(VerbList *list, int with_kinds, const char *word, size
 int vski_read_verbs(LibrarySource *source, const char *library_name, VerbList *list,
                     VskError *error);
 
+/* A function name (at most 8 characters of it) at the end of list, as a
+ * block of that name would be (VERB_FIRST): 1, or 0 without memory. */
+int vski_add_verb(VerbList *list, const char *name);
+
 void vski_free_verbs(VerbList *list);
 
 /* One block as the notation sees it. */
