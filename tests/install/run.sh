@@ -94,6 +94,12 @@ grep -q "^complete -F _voskar_app 'app'\$" "$work/consumer-prefix/share/bash-com
   || { echo "the zsh completion of app_hpp does not complete app_hpp"; exit 1; }
 grep -q "'/COUNT='" "$work/consumer-prefix/share/fish/vendor_completions.d/app.fish" \
   || { echo "the fish completion of app lacks /COUNT="; exit 1; }
+# VERBS: the first word completes the commands of the library.
+grep -q "^_voskar_verbs_c90_names=( 'SHOW' 'SHIFT' 'SET' 'SETUP' 'COPY')\$" \
+  "$work/consumer-prefix/share/bash-completion/completions/verbs_c90" \
+  || { echo "the bash completion of verbs_c90 does not complete its commands"; exit 1; }
+test -f "$work/consumer-prefix/share/fish/vendor_completions.d/verbs_c90.fish" \
+  || { echo "completion not installed: verbs_c90.fish"; exit 1; }
 
 # Every runtime message as C90, C99 and C++17 clients get it: the code by
 # name, the exact text, the subject, the format, and the suggestions for a
