@@ -147,9 +147,9 @@ VerbEntry *vski_verb_entries(const VerbList *list)
         entry = (const char *)(chunk + 1);
         for (i = 0; i < VSKI_VERB_CHUNK && k < n; ++i, ++k, entry += list->entry_size) {
             entries[k].name = entry;
-            entries[k].kind = (unsigned char)(list->entry_size > VSK_VERB_SIZE
-                                                  ? (unsigned char)entry[VSK_VERB_SIZE]
-                                                  : VERB_FIRST);
+            entries[k].kind = (unsigned char)VERB_FIRST;
+            if (list->entry_size > VSK_VERB_SIZE)
+                entries[k].kind = (unsigned char)entry[VSK_VERB_SIZE];
             entries[k].shortest = 0;
             if (entries[k].kind != VERB_HELP)
                 sorted[m++] = &entries[k];
