@@ -38,14 +38,9 @@ void vski_verb_list_start(VerbList *list, int with_kinds, const char *word, size
     list->count = 0;
     list->entry_size = VSK_VERB_SIZE + (with_kinds ? 1 : 0);
     list->keep_names = word == NULL;
-    list->word = word;
-    list->word_length = length;
-    list->ambiguous = 0;
+    list->choosing = word != NULL;
+    vski_start_choice(&list->choice, word, length);
     list->blocks_at = 0;
-    list->exact_at = 0;
-    list->prefix_at = 0;
-    list->has_exact = 0;
-    list->has_prefix = 0;
 }
 
 void vski_free_verbs(VerbList *list)
@@ -109,41 +104,16 @@ int vski_add_verb(VerbList *list, const char *name)
     return 1;
 }
 
-/* Whether the block name field begins with word[0..length), letters a-z
- * folded. */
-static int begins(const unsigned char *field, const char *word, size_t length)
-{
-    size_t i;
-    if (length >= VSL_NAME_SIZE)
-        return 0;
-    for (i = 0; i < length; ++i)
-        if (VSKI_FOLD_LETTER((char)field[i]) != VSKI_FOLD_LETTER(word[i]))
-            return 0;
-    return 1;
-}
-
-/* For a word known beforehand, when it begins the name of block (the
- * source just past it): where the block lies, its name, and whether the
- * word begins two names; the choice of vski_choose_verb, made as the
- * blocks pass. */
+/* For a word known beforehand: the choice fed block's name, where the
+ * block lies (the source just past it) computed only when the word begins
+ * that name. */
 static void note_word(VerbList *list, const unsigned char *block, const LibrarySource *source)
 {
-    unsigned long at;
-    if (list->has_exact || !begins(block, list->word, list->word_length))
+    if (!vski_verb_candidate(&list->choice, (const char *)block))
         return;
-    at = vski_source_offset(source) - VSL_BLOCK_HEAD -
-         vski_block_count(block + VSL_NAME_SIZE) * VSL_RECORD_SIZE;
-    if (block[list->word_length] == '\0') {    /* the whole name: chosen */
-        list->has_exact = 1;
-        list->exact_at = at;
-        memcpy(list->exact_name, block, VSK_VERB_SIZE);
-    } else if (!list->has_prefix) {
-        list->has_prefix = 1;
-        list->prefix_at = at;
-        memcpy(list->prefix_name, block, VSK_VERB_SIZE);
-    } else if (!vski_equal_folded(list->prefix_name, (const char *)block)) {
-        list->ambiguous = 1;
-    }
+    vski_note_verb(&list->choice, (const char *)block,
+                   vski_source_offset(source) - VSL_BLOCK_HEAD -
+                       vski_block_count(block + VSL_NAME_SIZE) * VSL_RECORD_SIZE);
 }
 
 int vski_read_verbs(LibrarySource *source, const char *library_name, VerbList *list,
@@ -162,7 +132,7 @@ int vski_read_verbs(LibrarySource *source, const char *library_name, VerbList *l
             return 0;
         if (result != VSL_OK)
             break;
-        if (list->word != NULL)
+        if (list->choosing)
             note_word(list, bytes, source);
         if (list->keep_names) {
             entry = next_entry(list);

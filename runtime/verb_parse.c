@@ -154,39 +154,31 @@ static int refuse_word(LibrarySource *source, const char *library_name, int code
     return code;
 }
 
-/* The function word[0..length) chooses in list (one pass that knew the
- * word, or the names of one that did not): its name into name and where
- * it lies into *at; 0, or ?VSK17, ?VSK18. */
+/* The function word[0..length) chooses in list (one pass that chose as
+ * it read, or the names of one that did not): its name into name and
+ * where to read it from into *at; 0, or ?VSK17, ?VSK18. */
 static int choose(LibrarySource *source, const char *library_name, const VerbList *list,
                   const char *word, size_t length, char *name, unsigned long *at,
                   VskError *error)
 {
-    const char *chosen = NULL;
+    VerbChoice over_names;
+    const VerbChoice *choice = &list->choice;
     Match match;
+    int code;
     if (list->keep_names) {
-        match = vski_choose_verb(list, word, length, &chosen);
-        *at = list->blocks_at;                  /* found again by its name */
-        if (match == MATCH_ONE) {
-            memcpy(name, chosen, VSK_VERB_SIZE);
-            return 0;
-        }
-        return vski_fail_verb(error, match == MATCH_AMBIGUOUS ? VSK_AMBIGUOUS_COMMAND
-                                                              : VSK_UNKNOWN_COMMAND,
-                              list, word, length);
+        vski_choose_verb(list, word, length, &over_names);
+        choice = &over_names;                   /* found again by its name, from the start */
     }
-    if (list->has_exact) {
-        memcpy(name, list->exact_name, VSK_VERB_SIZE);
-        *at = list->exact_at;
+    match = vski_verb_chosen(choice);
+    if (match == MATCH_ONE) {
+        memcpy(name, choice->name, VSK_VERB_SIZE);
+        *at = choice->at;
         return 0;
     }
-    if (list->has_prefix && !list->ambiguous) {
-        memcpy(name, list->prefix_name, VSK_VERB_SIZE);
-        *at = list->prefix_at;
-        return 0;
-    }
-    return refuse_word(source, library_name,
-                       list->ambiguous ? VSK_AMBIGUOUS_COMMAND : VSK_UNKNOWN_COMMAND, word,
-                       length, error);
+    code = match == MATCH_AMBIGUOUS ? VSK_AMBIGUOUS_COMMAND : VSK_UNKNOWN_COMMAND;
+    if (list->keep_names)
+        return vski_fail_verb(error, code, list, word, length);
+    return refuse_word(source, library_name, code, word, length, error);
 }
 
 /* The whole choice and parse over source, its name library_name. */

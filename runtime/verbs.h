@@ -30,22 +30,28 @@ typedef enum VerbKind {
     VERB_HELP                   /* the help block of the block right before */
 } VerbKind;
 
+/* The choice of a command by the word word[0..length), fed the names one
+ * by one in file order (vski_note_verb): the first block whose whole name
+ * is the word, else the first whose name it begins, and whether it begins
+ * two names. */
+typedef struct VerbChoice {
+    const char *word;
+    size_t length;
+    int exact, prefix, ambiguous;
+    char name[VSK_VERB_SIZE];   /* the exact one, else the first it begins */
+    unsigned long at;           /* where that block lies */
+} VerbChoice;
+
 /* Every block's name in file order (unless the pass chooses by a word
- * known beforehand, which keeps none), and what the blocks of that word
- * say: where the first whose whole name it is lies, where the first whose
- * name it begins lies, and whether it begins two names. */
+ * known beforehand, which keeps none), and that choice. */
 typedef struct VerbList {
     VerbChunk *first, *last;
     unsigned long count;        /* blocks */
     size_t entry_size;          /* VSK_VERB_SIZE, or one more with its kind */
     int keep_names;             /* 0: a word is known, the names are not kept */
-    const char *word;           /* null: the word is not known yet */
-    size_t word_length;
+    int choosing;               /* the pass makes the choice */
+    VerbChoice choice;
     unsigned long blocks_at;    /* where the first block lies */
-    unsigned long exact_at;     /* the first block whose whole name is word */
-    unsigned long prefix_at;    /* the first block whose name word begins */
-    int has_exact, has_prefix, ambiguous;
-    char exact_name[VSK_VERB_SIZE], prefix_name[VSK_VERB_SIZE];
 } VerbList;
 
 /* Where the next byte of a window or memory source lies in the library (verb_list.c). */
@@ -87,10 +93,26 @@ typedef struct VerbEntry {
  * memory for them cannot be had. Freed with free. */
 VerbEntry *vski_verb_entries(const VerbList *list);
 
-/* The function word[0..length) chooses: its whole name (the first block
- * of it), or else the one name it begins; *name is that block's name. */
+/* A choice of word[0..length) before any name. */
+void vski_start_choice(VerbChoice *choice, const char *word, size_t length);
+
+/* Whether vski_note_verb would take name into the choice: the word
+ * begins it and no whole name has been chosen. */
+int vski_verb_candidate(const VerbChoice *choice, const char *name);
+
+/* The next name field (9 bytes, a NUL among them) for the choice, its
+ * block lying at at. The one home of the rule: a whole name wins, even
+ * where the word begins longer names; otherwise the word must begin
+ * exactly one name (names alike with the letters a-z folded are one). */
+void vski_note_verb(VerbChoice *choice, const char *name, unsigned long at);
+
+/* What the choice came to: MATCH_ONE (choice->name, choice->at),
+ * MATCH_AMBIGUOUS or MATCH_NONE. */
+Match vski_verb_chosen(const VerbChoice *choice);
+
+/* The choice of word[0..length) over the names of list. */
 Match vski_choose_verb(const VerbList *list, const char *word, size_t length,
-                       const char **name);
+                       VerbChoice *choice);
 
 /* The longest notation: a name, " (", the whole name and ")"; or a name
  * and " (never selected)". */
