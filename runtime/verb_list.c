@@ -112,8 +112,8 @@ static void note_word(VerbList *list, const unsigned char *block, const LibraryS
     if (!vski_verb_candidate(&list->choice, (const char *)block))
         return;
     vski_note_verb(&list->choice, (const char *)block,
-                   vski_source_offset(source) - VSL_BLOCK_HEAD -
-                       vski_block_count(block + VSL_NAME_SIZE) * VSL_RECORD_SIZE);
+                   vski_source_offset(source) - (unsigned long)VSL_BLOCK_HEAD -
+                       vski_block_count(block + VSL_NAME_SIZE) * (unsigned long)VSL_RECORD_SIZE);
 }
 
 int vski_read_verbs(LibrarySource *source, const char *library_name, VerbList *list,
