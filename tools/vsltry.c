@@ -257,9 +257,10 @@ int main(int argc, char **argv)
 #ifndef __MSDOS__
     if (argc >= 2 && strcmp(argv[1], "--completion") == 0) {
         enum CompletionShell shell = argc >= 3 ? completion_shell(argv[2]) : SHELL_UNKNOWN;
-        if (shell != SHELL_UNKNOWN && argc == 6 && strcmp(argv[3], "--verbs") == 0)
+        int verbs = argc >= 4 && strcmp(argv[3], "--verbs") == 0;
+        if (shell != SHELL_UNKNOWN && verbs && argc == 6)
             return print_verb_completion(shell, argv[4], argv[5]);
-        if (shell != SHELL_UNKNOWN && (argc == 5 || argc == 6))
+        if (shell != SHELL_UNKNOWN && !verbs && (argc == 5 || argc == 6))
             return print_completion(shell, argv[3], argv[4], argc == 6 ? argv[5] : NULL);
         fputs(COMPLETION_USAGE, stdout);
         return finish_output(TOOL, 1);
