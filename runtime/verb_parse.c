@@ -39,9 +39,10 @@ static int cut_answer(const char *line, Answer *answer, VskError *error)
     free(scratch);
     if (result == WORD_UNCLOSED)
         return vski_fail(error, VSK_RESPONSE_UNCLOSED, COMMAND_LABEL, sizeof COMMAND_LABEL - 1);
-    if (count > ((size_t)-1 - 2 * n - 2) / (sizeof(char *) + 1))
-        return vski_fail(error, VSK_NO_MEMORY, NULL, 0);
-    size = count * sizeof(char *) + n + count + 1;
+    if (count > (size_t)-1 / (sizeof(char *) + 1) ||
+        n > (size_t)-1 - 1 - count * (sizeof(char *) + 1))
+        return vski_fail(error, VSK_NO_MEMORY, NULL, 0);     /* no size_t holds it */
+    size = count * (sizeof(char *) + 1) + n + 1;
     answer->words = (char **)malloc(size);
     if (answer->words == NULL)
         return vski_fail(error, VSK_NO_MEMORY, NULL, 0);
