@@ -1,12 +1,12 @@
 # voskarCompile.cmake - definition sources compiled with vsdc as build steps:
 #
 #   voskar_compile_definitions(<target> FILES <source>...
-#                              [COMPATIBLE_WITH <old library>...] [STRICT]
+#                              [COMPATIBLE_WITH <old library>... [VERBS]] [STRICT]
 #                              [DESTINATION <dir> [COMPONENT <component>]])
 #     library files in the current binary directory, built before <target>,
 #     and installed to <dir> when DESTINATION is given;
 #   voskar_embed_definitions(<target> FILES <source>...
-#                            [COMPATIBLE_WITH <old library>...] [STRICT])
+#                            [COMPATIBLE_WITH <old library>... [VERBS]] [STRICT])
 #     libraries linked into <target> as data, declared by a generated header.
 #
 # Every vsdc run goes through voskarRunVsdc.cmake, which fails the build step
@@ -15,7 +15,8 @@
 # the source and, with STRICT, fails it on a warning. With
 # COMPATIBLE_WITH (one old library per source, in the order of FILES) the
 # step then runs voskarCompare.cmake, which fails it when the new library
-# breaks a command line the old one accepts (vsldump --compare).
+# breaks a command line the old one accepts (vsldump --compare); with VERBS
+# also a command word that chose a function of the old one (--verbs).
 #
 # VOSKAR_HOST_VSDC names the vsdc to run; it must run on the build machine.
 # Empty: the target voskar::vsdc (this project's own, or the installed one
@@ -73,7 +74,7 @@ endfunction()
 # Adds the build step that compiles <source> into the library file <library>,
 # checks the source with vsldump --check (failing on a warning when <strict>
 # is true) and, when <old> is not empty, checks the library against the old
-# library <old>.
+# library <old> (its command words too when VERBS follows).
 function(_voskar_add_vsdc_step source library old strict)
   _voskar_tool_command(vsdc vsdc)
   get_filename_component(name "${source}" NAME)
@@ -99,19 +100,24 @@ function(_voskar_add_vsdc_step source library old strict)
       VERBATIM)
   endif()
   if(old)
-    _voskar_add_compare_step("${source}" "${library}" "${old}")
+    _voskar_add_compare_step("${source}" "${library}" "${old}" ${ARGN})
   endif()
 endfunction()
 
 # Adds to the step that compiles <source> into <library> the check against
-# the old library <old> (voskarCompare.cmake), run after vsdc.
+# the old library <old> (voskarCompare.cmake), run after vsdc; VERBS after
+# them checks the command words too.
 function(_voskar_add_compare_step source library old)
   _voskar_tool_command(vsldump vsldump)
   set(script "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/voskarCompare.cmake")
+  set(verbs OFF)
+  if("VERBS" IN_LIST ARGN)
+    set(verbs ON)
+  endif()
   add_custom_command(
     OUTPUT "${library}" APPEND
     COMMAND "${CMAKE_COMMAND}" "-DSOURCE=${source}" "-DOLD=${old}" "-DLIBRARY=${library}"
-            -P "${script}" -- ${vsldump}
+            "-DVERBS=${verbs}" -P "${script}" -- ${vsldump}
     DEPENDS "${old}" ${vsldump_DEPENDS} "${script}"
     VERBATIM)
 endfunction()
@@ -156,7 +162,7 @@ function(_voskar_sources caller out)
 endfunction()
 
 # voskar_compile_definitions(<target> FILES <source>...
-#                            [COMPATIBLE_WITH <old library>...]
+#                            [COMPATIBLE_WITH <old library>... [VERBS]]
 #                            [DESTINATION <dir> [COMPONENT <component>]])
 #
 # Compiles each source into a library file in the current binary directory,
@@ -168,11 +174,16 @@ endfunction()
 #                                        (a relative <dir> is taken from it).
 # COMPATIBLE_WITH names an old library for each source, in the order of
 # FILES: the build fails, showing the findings, when the new library
-# refuses or reads otherwise a command line the old one accepts. The
-# warnings of vsldump --check on each source are shown; STRICT fails the
-# build on them.
+# refuses or reads otherwise a command line the old one accepts; with VERBS,
+# also when a word that chose a function of the old library (a program of
+# several commands) chooses another or none. The warnings of vsldump --check
+# on each source are shown; STRICT fails the build on them.
 function(voskar_compile_definitions target)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "STRICT" "DESTINATION;COMPONENT" "FILES;COMPATIBLE_WITH")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "STRICT;VERBS" "DESTINATION;COMPONENT" "FILES;COMPATIBLE_WITH")
+  set(verbs)
+  if(arg_VERBS)
+    set(verbs VERBS)
+  endif()
   if(arg_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "voskar_compile_definitions: unknown arguments ${arg_UNPARSED_ARGUMENTS}")
   endif()
@@ -198,7 +209,7 @@ function(voskar_compile_definitions target)
     get_property(compiled_from GLOBAL PROPERTY ${step}_SOURCE)
     get_property(checked_with GLOBAL PROPERTY ${step}_OLD)
     if(NOT compiled_from)
-      _voskar_add_vsdc_step("${source}" "${library}" "${old}" "${arg_STRICT}")
+      _voskar_add_vsdc_step("${source}" "${library}" "${old}" "${arg_STRICT}" ${verbs})
       add_custom_target(${step} DEPENDS "${library}")
       set_property(GLOBAL PROPERTY ${step}_SOURCE "${source}")
       set_property(GLOBAL PROPERTY ${step}_OLD "${old}")
@@ -208,7 +219,7 @@ function(voskar_compile_definitions target)
     elseif(old AND NOT checked_with)
       # Another target compiles the same library without the check: the
       # step checks it for both from now on.
-      _voskar_add_compare_step("${source}" "${library}" "${old}")
+      _voskar_add_compare_step("${source}" "${library}" "${old}" ${verbs})
       set_property(GLOBAL PROPERTY ${step}_OLD "${old}")
     elseif(old AND NOT "${checked_with}" STREQUAL "${old}")
       message(FATAL_ERROR "voskar_compile_definitions: ${library} is checked against "
@@ -250,7 +261,7 @@ function(voskar_embedded_name source out)
 endfunction()
 
 # voskar_embed_definitions(<target> FILES <source>...
-#                          [COMPATIBLE_WITH <old library>...])
+#                          [COMPATIBLE_WITH <old library>... [VERBS]])
 #
 # Compiles each source with vsdc and links its library into <target> as
 # data. For a source of the C name <name> (voskar_embedded_name), the header
@@ -259,9 +270,13 @@ endfunction()
 #   extern const size_t <name>_vsl_size;       their number
 # for vsk_load_memory(<name>_vsl, <name>_vsl_size, "<NAME>.VSL", ...).
 # The generated source is C; a project without C compiles it as C++.
-# COMPATIBLE_WITH and STRICT as for voskar_compile_definitions.
+# COMPATIBLE_WITH (with VERBS) and STRICT as for voskar_compile_definitions.
 function(voskar_embed_definitions target)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "STRICT" "" "FILES;COMPATIBLE_WITH")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "STRICT;VERBS" "" "FILES;COMPATIBLE_WITH")
+  set(verbs)
+  if(arg_VERBS)
+    set(verbs VERBS)
+  endif()
   if(arg_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "voskar_embed_definitions: unknown arguments ${arg_UNPARSED_ARGUMENTS}")
   endif()
@@ -286,7 +301,7 @@ function(voskar_embed_definitions target)
     list(APPEND embedded ${name})
     set(library "${directory}/${name}.VSL")
     set(generated "${directory}/${name}_vsl.c")
-    _voskar_add_vsdc_step("${source}" "${library}" "${old}" "${arg_STRICT}")
+    _voskar_add_vsdc_step("${source}" "${library}" "${old}" "${arg_STRICT}" ${verbs})
     voskar_write_embedded_header("${directory}/${name}_vsl.h" "${name}" "${source}")
     add_custom_command(
       OUTPUT "${generated}"

@@ -82,7 +82,7 @@ int vski_fail_token(VskError *error, int code, const char *subject, size_t lengt
 }
 
 /* What lies behind the message's NUL: the subject, then the token. */
-static const char *kept_subject(const VskError *error)
+const char *vski_kept_subject(const VskError *error)
 {
     const Message *message;
     if (error == NULL || error->message == NULL)
@@ -95,12 +95,12 @@ static const char *kept_subject(const VskError *error)
 
 const char *vsk_error_subject(const VskError *error)
 {
-    return kept_subject(error);
+    return vski_kept_subject(error);
 }
 
 const char *vski_error_token(const VskError *error)
 {
-    const char *subject = kept_subject(error);
+    const char *subject = vski_kept_subject(error);
     if (subject == NULL || error->code != VSK_ILLEGAL_SWITCH)
         return NULL;
     return subject + strlen(subject) + 1;

@@ -21,7 +21,10 @@ static const Message messages[] = {
      SUBJECT_NONE},
     {VSK_INVALID_PARAMETER, "?VSK14: Invalid parameter, '%s'\n", SUBJECT_SHOWN},
     {VSK_INVALID_NO, "?VSK15: Invalid switch, 'NO'\n", SUBJECT_FIXED},
-    {VSK_NO_DEFINITION, "?VSK16: No command definition to parse\n", SUBJECT_NONE}
+    {VSK_NO_DEFINITION, "?VSK16: No command definition to parse\n", SUBJECT_NONE},
+    {VSK_AMBIGUOUS_COMMAND, "?VSK17: Ambiguous command, '%s'\n", SUBJECT_RAISED},
+    {VSK_UNKNOWN_COMMAND, "?VSK18: Unknown command, '%s'\n", SUBJECT_SHOWN},
+    {VSK_RESPONSE_UNCLOSED, "?VSK22: Unclosed quote in '%s'\n", SUBJECT_SHOWN}
 };
 
 /* The row whose own code is code: the table's order is no part of it. */

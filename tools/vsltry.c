@@ -1,6 +1,9 @@
 /* vsltry - what a client program gets for a command line:
  * vsltry LIBRARY FUNCTION [ARGUMENT ...] prints "NAME STATUS VALUE" per record;
  * vsltry --usage LIBRARY FUNCTION prints the function's usage text;
+ * vsltry --verb LIBRARY [ARGUMENT ...] the function the first word
+ * chooses ("VERB NAME"), then its records; vsltry --verbs LIBRARY the
+ * library's commands;
  * vsltry --completion SHELL LIBRARY FUNCTION [PROGRAM] its completion
  * script (not on DOS, which has none of the shells).
  * Clean C: one source for every host. */
@@ -19,11 +22,15 @@
 static const char TOOL[] = "vsltry";
 static const char USAGE[] = "usage: vsltry LIBRARY FUNCTION [ARGUMENT ...]\n";
 static const char USAGE_USAGE[] = "usage: vsltry --usage LIBRARY FUNCTION\n";
+static const char VERB_USAGE[] = "usage: vsltry --verb LIBRARY [ARGUMENT ...]\n";
+static const char VERBS_USAGE[] = "usage: vsltry --verbs LIBRARY\n";
 #ifndef __MSDOS__
 static const char COMPLETION_USAGE[] =
     "usage: vsltry --completion bash|zsh|fish LIBRARY FUNCTION [PROGRAM]\n";
 #endif
 static const char HELP[] = "usage: vsltry LIBRARY FUNCTION [ARGUMENT ...]\n"
+                           "       vsltry --verb LIBRARY [ARGUMENT ...]\n"
+                           "       vsltry --verbs LIBRARY\n"
                            "       vsltry --usage LIBRARY FUNCTION\n"
 #ifndef __MSDOS__
                            "       vsltry --completion bash|zsh|fish LIBRARY FUNCTION [PROGRAM]\n"
@@ -56,6 +63,18 @@ static int print_usage_text(const char *library, const char *function)
     return finish_output(TOOL, 0);
 }
 
+/* The message of a failed call, on standard output; status 1. */
+static int failed(const VskError *error)
+{
+    if (error->message != NULL)
+        fputs(error->message, stdout);
+    else
+        fputs(vsk_message_format(error->code == VSK_NO_MEMORY_FOR_SWITCH ? VSK_NO_MEMORY_FOR_SWITCH
+                                                                         : VSK_NO_MEMORY),
+              stdout);
+    return finish_output(TOOL, 1);
+}
+
 #ifndef __MSDOS__
 /* The completion script of FUNCTION for shell, completing for program
  * (null: FUNCTION in lower case). */
@@ -79,14 +98,75 @@ static int print_completion(enum CompletionShell shell, const char *library, con
     free(lowered);
     return written != 0 ? out_of_memory(TOOL) : finish_output(TOOL, 0);
 }
+
+/* The completion script of the commands of library for shell, completing
+ * for program: the library read whole, then each function from it. */
+static int print_verb_completion(enum CompletionShell shell, const char *library,
+                                 const char *program)
+{
+    VskError error;
+    size_t size = 0, room = 65536, got;
+    char *bytes, *grown;
+    int code, status;
+    FILE *file = vsk_host_fopen(library, "rb");
+    error.code = 0;
+    error.message = NULL;
+    if (file == NULL) {
+        printf(vsk_message_format(VSK_LIBRARY_NOT_FOUND), library);
+        return finish_output(TOOL, 1);
+    }
+    bytes = (char *)malloc(room);
+    while (bytes != NULL && (got = fread(bytes + size, 1, room - size, file)) > 0) {
+        size += got;
+        if (size == room) {
+            grown = room <= (size_t)-1 / 2 ? (char *)realloc(bytes, room * 2) : NULL;
+            if (grown == NULL)
+                free(bytes);
+            bytes = grown;
+            room *= 2;
+        }
+    }
+    code = bytes != NULL && ferror(file) ? VSK_NOT_A_LIBRARY : 0;
+    fclose(file);
+    if (bytes == NULL)
+        return out_of_memory(TOOL);
+    if (code != 0) {
+        free(bytes);
+        printf(vsk_message_format(code), library);
+        return finish_output(TOOL, 1);
+    }
+    code = write_verb_completion(stdout, shell, bytes, size, library, program, &error);
+    free(bytes);
+    if (code < 0)
+        return out_of_memory(TOOL);
+    if (code > 0) {
+        status = failed(&error);
+        vsk_error_free(&error);
+        return status;
+    }
+    return finish_output(TOOL, 0);
+}
 #endif
+
+/* Every record of command: "NAME STATUS VALUE". */
+static int print_records(const CommandDef *command)
+{
+    const ParamDef *p;
+    for (p = command->first; p != NULL; p = p->next) {
+        printf("%.16s %s ", p->name, status_name(p->status));
+        if (p->value == NULL)
+            fputs("null\n", stdout);
+        else
+            printf("\"%s\"\n", p->value);
+    }
+    return finish_output(TOOL, 0);
+}
 
 /* Parse the ARGUMENTs after the program name and print every record. */
 static int try_command_line(int argc, char **argv)
 {
     static CommandDef command = {0, NULL};  /* lives as long as the process, like its records */
     char **arguments;
-    const ParamDef *p;
     int count = argc - 2, i;                /* the program, then the ARGUMENTs */
     load_function(argv[1], argv[2], &command);
     current_command = &command;
@@ -101,14 +181,53 @@ static int try_command_line(int argc, char **argv)
     arguments[count] = NULL;
     parse_command_line(argv[2], count, arguments);
     free(arguments);
+    return print_records(&command);
+}
 
-    for (p = command.first; p != NULL; p = p->next) {
-        printf("%.16s %s ", p->name, status_name(p->status));
-        if (p->value == NULL)
-            fputs("null\n", stdout);
-        else
-            printf("\"%s\"\n", p->value);
+/* --verb LIBRARY [ARGUMENT ...]: the function the first ARGUMENT chooses,
+ * the rest parsed against it (the console prompting). */
+static int try_verb(int argc, char **argv)
+{
+    static CommandDef command = {0, NULL};
+    char verb[VSK_VERB_SIZE], *library = argv[2];
+    VskError error;
+    int status;
+    error.code = 0;
+    error.message = NULL;
+    argv[2] = argv[0];                      /* the program, then the ARGUMENTs */
+    if (vsk_parse_verb(library, &command, verb, argc - 2, argv + 2, NULL, &error) != 0) {
+        status = failed(&error);
+        vsk_error_free(&error);
+        return status;
     }
+    printf("VERB %s\n", verb);
+    return print_records(&command);
+}
+
+/* --verbs LIBRARY: the library's commands. */
+static int print_verbs(const char *library)
+{
+    VskError error;
+    int length, status;
+    char *text;
+    error.code = 0;
+    error.message = NULL;
+    length = vsk_format_verbs(library, NULL, 0, &error);
+    if (length < 0) {
+        status = failed(&error);
+        vsk_error_free(&error);
+        return status;
+    }
+    if ((size_t)length == (size_t)-1 || (text = (char *)malloc((size_t)length + 1)) == NULL)
+        return out_of_memory(TOOL);
+    if (vsk_format_verbs(library, text, (size_t)length + 1, &error) < 0) {
+        free(text);
+        status = failed(&error);
+        vsk_error_free(&error);
+        return status;
+    }
+    fputs(text, stdout);
+    free(text);
     return finish_output(TOOL, 0);
 }
 
@@ -123,10 +242,25 @@ int main(int argc, char **argv)
         fputs(USAGE_USAGE, stdout);
         return finish_output(TOOL, 1);
     }
+    if (argc >= 2 && strcmp(argv[1], "--verb") == 0) {
+        if (argc >= 3)
+            return try_verb(argc, argv);
+        fputs(VERB_USAGE, stdout);
+        return finish_output(TOOL, 1);
+    }
+    if (argc >= 2 && strcmp(argv[1], "--verbs") == 0) {
+        if (argc == 3)
+            return print_verbs(argv[2]);
+        fputs(VERBS_USAGE, stdout);
+        return finish_output(TOOL, 1);
+    }
 #ifndef __MSDOS__
     if (argc >= 2 && strcmp(argv[1], "--completion") == 0) {
         enum CompletionShell shell = argc >= 3 ? completion_shell(argv[2]) : SHELL_UNKNOWN;
-        if (shell != SHELL_UNKNOWN && (argc == 5 || argc == 6))
+        int verbs = argc >= 4 && strcmp(argv[3], "--verbs") == 0;
+        if (shell != SHELL_UNKNOWN && verbs && argc == 6)
+            return print_verb_completion(shell, argv[4], argv[5]);
+        if (shell != SHELL_UNKNOWN && !verbs && (argc == 5 || argc == 6))
             return print_completion(shell, argv[3], argv[4], argc == 6 ? argv[5] : NULL);
         fputs(COMPLETION_USAGE, stdout);
         return finish_output(TOOL, 1);
