@@ -19,14 +19,22 @@ static const Message messages[] = {
      SUBJECT_NONE},
     {VSK_INVALID_PARAMETER, "?VSK14: Invalid parameter, '%s'\n", SUBJECT_SHOWN},
     {VSK_INVALID_NO, "?VSK15: Invalid switch, 'NO'\n", SUBJECT_FIXED},
-    {VSK_NO_DEFINITION, "?VSK16: No command definition to parse\n", SUBJECT_NONE}
+    {VSK_NO_DEFINITION, "?VSK16: No command definition to parse\n", SUBJECT_NONE},
+    {VSK_ENV_NOT_A_SWITCH, "?VSK19: Only switches may be set in the environment, '%s'\n",
+     SUBJECT_SHOWN},
+    {VSK_RESPONSE_TOO_DEEP, "?VSK20: Response files nested too deeply, '%s'\n", SUBJECT_SHOWN},
+    {VSK_RESPONSE_UNREADABLE, "?VSK21: Response file '%s' cannot be read\n", SUBJECT_SHOWN},
+    {VSK_RESPONSE_UNCLOSED, "?VSK22: Unclosed quote in '%s'\n", SUBJECT_SHOWN},
+    {VSK_RESPONSE_TOO_LARGE, "?VSK23: Response files too large, '%s'\n", SUBJECT_SHOWN}
 };
 
 const Message *vski_message(int code)
 {
-    if (code < 1 || code > (int)(sizeof messages / sizeof messages[0]))
-        return NULL;
-    return &messages[code - 1];
+    size_t i;
+    for (i = 0; i < sizeof messages / sizeof messages[0]; ++i)
+        if ((int)messages[i].code == code)
+            return &messages[i];
+    return NULL;
 }
 
 const char *vsk_message_format(int code)

@@ -236,13 +236,15 @@ static void start(Parse *p, CommandDef *command, const VskPrompter *prompter, Ho
     console->context = &p->out_of_memory;
 }
 
-/* The three steps over one command; values held as kind. */
-static int parse(CommandDef *command, int argc, char *const *argv, const VskPrompter *prompter,
-                 Holding values, VskError *error)
+int vski_parse_texts(CommandDef *command, const char *const *texts, size_t count,
+                     const VskPrompter *prompter, Holding values, VskError *error,
+                     size_t *refused)
 {
     Parse p;
     VskPrompter console;
-    int position = 0, i, code;
+    int position = 0, code;
+    size_t i;
+    *refused = count;
     vsk_error_free(error);
     if (command == NULL)
         return vski_fail(error, VSK_NO_DEFINITION, NULL, 0);
@@ -251,14 +253,24 @@ static int parse(CommandDef *command, int argc, char *const *argv, const VskProm
     start(&p, command, prompter, values, error, &console);
     set_initial_statuses(command);
     code = 0;
-    for (i = 1; i < argc && code == 0; ++i)
-        code = scan_argument(&p, argv[i], &position);
+    for (i = 0; i < count && code == 0; ++i)
+        if ((code = scan_argument(&p, texts[i], &position)) != 0)
+            *refused = i;
     vski_free_switch_index(&p.index);
     if (code != 0)
         return code;
     if (p.prompter->ask == NULL)                /* deferred: vsk_prompt_missing asks */
         return 0;
     return prompt_missing(&p);
+}
+
+/* The three steps over argv[1..argc); values held as kind. */
+static int parse(CommandDef *command, int argc, char *const *argv, const VskPrompter *prompter,
+                 Holding values, VskError *error)
+{
+    size_t refused;
+    return vski_parse_texts(command, argc > 1 ? (const char *const *)(argv + 1) : NULL,
+                            argc > 1 ? (size_t)argc - 1 : 0, prompter, values, error, &refused);
 }
 
 int vsk_parse(CommandDef *command, int argc, char *const *argv, const VskPrompter *prompter,

@@ -1,5 +1,6 @@
 /* vsltry - what a client program gets for a command line:
- * vsltry LIBRARY FUNCTION [ARGUMENT ...] prints "NAME STATUS VALUE" per record;
+ * vsltry [--env NAME] [--response-files] LIBRARY FUNCTION [ARGUMENT ...]
+ * prints "NAME STATUS VALUE" per record;
  * vsltry --usage LIBRARY FUNCTION prints the function's usage text;
  * vsltry --completion SHELL LIBRARY FUNCTION [PROGRAM] its completion
  * script (not on DOS, which has none of the shells).
@@ -23,6 +24,8 @@ static const char COMPLETION_USAGE[] =
     "usage: vsltry --completion bash|zsh|fish LIBRARY FUNCTION [PROGRAM]\n";
 #endif
 static const char HELP[] = "usage: vsltry LIBRARY FUNCTION [ARGUMENT ...]\n"
+                           "       vsltry [--env NAME] [--response-files] LIBRARY FUNCTION "
+                           "[ARGUMENT ...]\n"
                            "       vsltry --usage LIBRARY FUNCTION\n"
 #ifndef __MSDOS__
                            "       vsltry --completion bash|zsh|fish LIBRARY FUNCTION [PROGRAM]\n"
@@ -81,25 +84,83 @@ static int print_completion(enum CompletionShell shell, const char *library, con
 }
 #endif
 
-/* Parse the ARGUMENTs after the program name and print every record. */
-static int try_command_line(int argc, char **argv)
+/* How the ARGUMENTs are parsed: --env NAME and --response-files, each at
+ * most once and in either order, before LIBRARY. */
+typedef struct TryOptions {
+    const char *environment;        /* null: no variable */
+    int response_files;
+    int used;                       /* how many arguments they took */
+} TryOptions;
+
+/* The options at argv[first...]. */
+static void read_try_options(int argc, char **argv, int first, TryOptions *options)
+{
+    int at = first;
+    options->environment = NULL;
+    options->response_files = 0;
+    for (;;) {
+        if (options->environment == NULL && at + 1 < argc && strcmp(argv[at], "--env") == 0) {
+            options->environment = argv[at + 1];
+            at += 2;
+        } else if (!options->response_files && at < argc &&
+                   strcmp(argv[at], "--response-files") == 0) {
+            options->response_files = 1;
+            ++at;
+        } else {
+            break;
+        }
+    }
+    options->used = at - first;
+}
+
+/* A refused command line: the message, and where its word came from. */
+static int refused(const VskError *error)
+{
+    const char *origin = vsk_error_origin(error);
+    if (error->message != NULL)
+        fputs(error->message, stdout);
+    else
+        fputs(vsk_message_format(error->code == VSK_NO_MEMORY_FOR_SWITCH ? VSK_NO_MEMORY_FOR_SWITCH
+                                                                         : VSK_NO_MEMORY),
+              stdout);
+    if (origin != NULL)
+        printf("(in %s)\n", origin);
+    return finish_output(TOOL, 1);
+}
+
+/* Parse argv[2..] (after the name program) against FUNCTION argv[1] of
+ * LIBRARY argv[0] with options, and print every record. */
+static int try_command_line(char *program, int argc, char **argv, const TryOptions *options)
 {
     static CommandDef command = {0, NULL};  /* lives as long as the process, like its records */
     char **arguments;
     const ParamDef *p;
-    int count = argc - 2, i;                /* the program, then the ARGUMENTs */
-    load_function(argv[1], argv[2], &command);
+    int count = argc - 1, i;                /* the program, then the ARGUMENTs */
+    load_function(argv[0], argv[1], &command);
     current_command = &command;
     if ((size_t)count + 1 > (size_t)-1 / sizeof *arguments)
         return out_of_memory(TOOL);
     arguments = (char **)malloc(((size_t)count + 1) * sizeof *arguments);
     if (arguments == NULL)
         return out_of_memory(TOOL);
-    arguments[0] = argv[0];
+    arguments[0] = program;
     for (i = 1; i < count; ++i)
-        arguments[i] = argv[i + 2];
+        arguments[i] = argv[i + 1];
     arguments[count] = NULL;
-    parse_command_line(argv[2], count, arguments);
+    if (options->environment == NULL && !options->response_files) {
+        parse_command_line(argv[1], count, arguments);
+    } else {
+        VskParseOptions parse_options;
+        VskError error;
+        error.code = 0;
+        error.message = NULL;
+        parse_options.size = sizeof parse_options;
+        parse_options.prompter = NULL;
+        parse_options.environment = options->environment;
+        parse_options.response_files = options->response_files;
+        if (vsk_parse_with(&command, count, arguments, &parse_options, &error) != 0)
+            return refused(&error);
+    }
     free(arguments);
 
     for (p = command.first; p != NULL; p = p->next) {
@@ -114,6 +175,7 @@ static int try_command_line(int argc, char **argv)
 
 int main(int argc, char **argv)
 {
+    TryOptions options;
     int status = tool_option(TOOL, HELP, argc, argv);
     if (status >= 0)
         return status;
@@ -132,9 +194,10 @@ int main(int argc, char **argv)
         return finish_output(TOOL, 1);
     }
 #endif
-    if (argc < 3) {
+    read_try_options(argc, argv, 1, &options);
+    if (argc - 1 - options.used < 2) {
         fputs(USAGE, stdout);
         return finish_output(TOOL, 1);
     }
-    return try_command_line(argc, argv);
+    return try_command_line(argv[0], argc - 1 - options.used, argv + 1 + options.used, &options);
 }

@@ -1,0 +1,407 @@
+/* response.c - response files and the environment variable: their words
+ * read, cut and checked before a parse scans anything, within the limits
+ * of a parse, each word remembering where it came from. */
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include "internal.h"
+#include "messages.h"
+#include "response.h"
+#include "words.h"
+
+#define MOST_DEPTH 8                    /* files nested in files */
+#define MOST_FILES 64UL                 /* files read by one parse */
+#define MOST_BYTES 1048576UL            /* their bytes */
+#define MOST_WORDS 32767UL              /* words of the files and the variable */
+#define READ_STEP 512                   /* the first buffer of a file */
+
+void vski_expansion_start(Expansion *expansion, int response_files, VskError *error)
+{
+    expansion->texts = NULL;
+    expansion->origins = NULL;
+    expansion->count = 0;
+    expansion->room = 0;
+    expansion->sources = NULL;
+    expansion->files = 0;
+    expansion->bytes = 0;
+    expansion->words = 0;
+    expansion->response_files = response_files;
+    expansion->error = error;
+}
+
+void vski_expansion_free(Expansion *expansion)
+{
+    while (expansion->sources != NULL) {
+        WordSource *next = expansion->sources->next;
+        free(expansion->sources->text);
+        free(expansion->sources);
+        expansion->sources = next;
+    }
+    free(expansion->texts);
+    free(expansion->origins);
+    expansion->texts = NULL;
+    expansion->origins = NULL;
+    expansion->count = 0;
+    expansion->room = 0;
+}
+
+/* "environment variable NAME" or "NAME:LINE" into a heap text; null
+ * without memory. */
+static char *origin_text(const WordSource *source, unsigned long line, size_t *length)
+{
+    char digits[24];
+    size_t name_length = strlen(source->name), prefix, n = 0, size;
+    char *text;
+    if (source->environment) {
+        prefix = strlen(VSKI_ORIGIN_ENVIRONMENT);
+        size = prefix + name_length;
+    } else {
+        do {
+            digits[n++] = (char)('0' + line % 10);
+            line /= 10;
+        } while (line != 0 && n < sizeof digits);
+        prefix = 0;
+        size = name_length + 1 + n;
+    }
+    if (name_length > (size_t)-1 - sizeof digits - 64 ||
+        (text = (char *)malloc(size + 1)) == NULL)
+        return NULL;
+    if (source->environment)
+        memcpy(text, VSKI_ORIGIN_ENVIRONMENT, prefix);
+    memcpy(text + prefix, source->name, name_length);
+    if (!source->environment) {
+        text[name_length] = ':';
+        for (prefix = 0; prefix < n; ++prefix)
+            text[name_length + 1 + prefix] = digits[n - 1 - prefix];
+    }
+    text[size] = '\0';
+    *length = size;
+    return text;
+}
+
+/* Add the origin source:line to error (nothing for the command line). */
+static void blame(VskError *error, const WordSource *source, unsigned long line)
+{
+    size_t length;
+    char *text;
+    if (source == NULL || error == NULL)
+        return;
+    text = origin_text(source, line, &length);
+    if (text != NULL)
+        vski_error_set_origin(error, text, length);
+    free(text);
+}
+
+void vski_expansion_blame(const Expansion *expansion, size_t index, VskError *error)
+{
+    if (index < expansion->count)
+        blame(error, expansion->origins[index].source, expansion->origins[index].line);
+}
+
+/* Fail with code and subject[0..length), the refused word having come
+ * from source at line. */
+static int refuse(Expansion *expansion, int code, const char *subject, size_t length,
+                  const WordSource *source, unsigned long line)
+{
+    vski_fail(expansion->error, code, subject, length);
+    blame(expansion->error, source, line);
+    return code;
+}
+
+static int no_memory(Expansion *expansion)
+{
+    return vski_fail(expansion->error, VSK_NO_MEMORY, NULL, 0);
+}
+
+/* Append text, which came from source at line. */
+static int push(Expansion *expansion, const char *text, const WordSource *source,
+                unsigned long line)
+{
+    if (expansion->count == expansion->room) {
+        size_t room = expansion->room < 16 ? 16 : expansion->room;
+        const char **texts;
+        WordOrigin *origins;
+        if (room > ((size_t)-1 / 2) / sizeof *origins)
+            return no_memory(expansion);
+        room *= 2;
+        texts = (const char **)realloc((void *)expansion->texts, room * sizeof *texts);
+        if (texts == NULL)
+            return no_memory(expansion);
+        expansion->texts = texts;
+        origins = (WordOrigin *)realloc(expansion->origins, room * sizeof *origins);
+        if (origins == NULL)
+            return no_memory(expansion);
+        expansion->origins = origins;
+        expansion->room = room;
+    }
+    expansion->texts[expansion->count] = text;
+    expansion->origins[expansion->count].source = source;
+    expansion->origins[expansion->count].line = line;
+    ++expansion->count;
+    return 0;
+}
+
+/* A new source kept by the expansion, with room for a name of length
+ * bytes (its NUL set, the bytes for the caller to write); null without
+ * memory. */
+static WordSource *new_source(Expansion *expansion, size_t length, int environment)
+{
+    WordSource *source;
+    if (length > (size_t)-1 - sizeof *source - 1)
+        return NULL;
+    source = (WordSource *)malloc(sizeof *source + length + 1);
+    if (source == NULL)
+        return NULL;
+    source->name = (char *)(source + 1);
+    source->name[length] = '\0';
+    source->environment = environment;
+    source->text = NULL;
+    source->next = expansion->sources;
+    expansion->sources = source;
+    return source;
+}
+
+/* The bytes of file before its first NUL or 0x1A into source->text (a
+ * NUL behind them), *length their count; counted towards the limit of
+ * bytes, which names source. */
+static int read_text(Expansion *expansion, FILE *file, WordSource *source, size_t *length,
+                     const WordSource *from, unsigned long from_line)
+{
+    size_t used = 0, room = 0, got, kept;
+    char *text = NULL;
+    for (;;) {
+        if (room - used < 2) {
+            size_t grown = room == 0 ? READ_STEP : room <= (size_t)-1 / 2 ? room * 2 : (size_t)-1;
+            char *larger = grown > room ? (char *)realloc(text, grown) : NULL;
+            if (larger == NULL) {
+                free(text);
+                return no_memory(expansion);
+            }
+            text = larger;
+            room = grown;
+        }
+        got = fread(text + used, 1, room - used - 1, file);
+        kept = vski_text_length(text + used, got);
+        expansion->bytes += (unsigned long)kept;
+        used += kept;
+        if (expansion->bytes > MOST_BYTES) {
+            free(text);
+            return refuse(expansion, VSK_RESPONSE_TOO_LARGE, source->name, strlen(source->name),
+                          from, from_line);
+        }
+        if (kept < got)
+            break;                              /* a NUL or 0x1A ends the text */
+        if (got == 0) {
+            if (ferror(file)) {
+                free(text);
+                return refuse(expansion, VSK_RESPONSE_UNREADABLE, source->name,
+                              strlen(source->name), from, from_line);
+            }
+            if (feof(file))
+                break;
+        }
+    }
+    text[used] = '\0';
+    source->text = text;
+    *length = used;
+    return 0;
+}
+
+static int expand(Expansion *expansion, const char *argument, const WordSource *source,
+                  unsigned long line, int level);
+
+/* The words of the file source, cut whole before the files they name are
+ * read; the words counted towards the limit, which names the file. */
+static int expand_file(Expansion *expansion, WordSource *source, size_t length, int level,
+                       const WordSource *from, unsigned long from_line)
+{
+    WordCut cut;
+    char *out = source->text;
+    size_t word_length, n, count = 0, room = 0, i;
+    unsigned long line, *lines = NULL;
+    WordResult result;
+    int code = 0;
+    vski_words_start(&cut, source->text, length, 1);
+    while ((result = vski_next_word(&cut, out, &word_length, &line)) == WORD_FOUND) {
+        if (expansion->words >= MOST_WORDS) {
+            free(lines);
+            return refuse(expansion, VSK_RESPONSE_TOO_LARGE, source->name, strlen(source->name),
+                          from, from_line);
+        }
+        ++expansion->words;
+        if (count == room) {
+            unsigned long *grown = NULL;
+            room = room == 0 ? 16 : room * 2;
+            if (room <= (size_t)-1 / sizeof *lines)
+                grown = (unsigned long *)realloc(lines, room * sizeof *lines);
+            if (grown == NULL) {
+                free(lines);
+                return no_memory(expansion);
+            }
+            lines = grown;
+        }
+        lines[count++] = line;
+        out += word_length + 1;
+    }
+    if (result == WORD_UNCLOSED) {
+        free(lines);
+        return refuse(expansion, VSK_RESPONSE_UNCLOSED, source->name, strlen(source->name), source,
+                      line);
+    }
+    out = source->text;
+    for (i = 0; i < count && code == 0; ++i) {
+        n = strlen(out);
+        code = expand(expansion, out, source, lines[i], level);
+        out += n + 1;
+    }
+    free(lines);
+    return code;
+}
+
+/* The file name[0..length) named at level - 1, in from at from_line. */
+static int read_file(Expansion *expansion, const char *name, size_t length, int level,
+                     const WordSource *from, unsigned long from_line)
+{
+    WordSource *source;
+    FILE *file;
+    size_t text_length = 0;
+    int code;
+    if (level > MOST_DEPTH)
+        return refuse(expansion, VSK_RESPONSE_TOO_DEEP, name, length, from, from_line);
+    if (expansion->files >= MOST_FILES)
+        return refuse(expansion, VSK_RESPONSE_TOO_LARGE, name, length, from, from_line);
+    ++expansion->files;
+    source = new_source(expansion, length, 0);
+    if (source == NULL)
+        return no_memory(expansion);
+    memcpy(source->name, name, length);
+    file = vsk_host_fopen(source->name, "rb");
+    if (file == NULL)
+        return refuse(expansion, VSK_RESPONSE_UNREADABLE, name, length, from, from_line);
+    code = read_text(expansion, file, source, &text_length, from, from_line);
+    fclose(file);
+    if (code != 0)
+        return code;
+    return expand_file(expansion, source, text_length, level, from, from_line);
+}
+
+/* One argument at level (0: the command line), from source at line: an
+ * argument whose first piece is "@NAME" is the file's words, then the
+ * rest after that piece; "@@..." is the argument less its first "@". */
+static int expand(Expansion *expansion, const char *argument, const WordSource *source,
+                  unsigned long line, int level)
+{
+    size_t piece;
+    int code;
+    if (expansion->response_files && argument[0] == '@') {
+        if (argument[1] == '@')
+            return push(expansion, argument + 1, source, line);
+        piece = strcspn(argument, "/");
+        if (piece > 1) {
+            code = read_file(expansion, argument + 1, piece - 1, level + 1, source, line);
+            if (code != 0 || argument[piece] == '\0')
+                return code;
+            return push(expansion, argument + piece, source, line);
+        }
+    }
+    return push(expansion, argument, source, line);
+}
+
+int vski_expand_argument(Expansion *expansion, const char *argument)
+{
+    return expand(expansion, argument, NULL, 0, 0);
+}
+
+/* pattern with each "%s" replaced by function[0..function_length), as a
+ * new source of the expansion; null without memory. */
+static WordSource *variable_source(Expansion *expansion, const char *pattern,
+                                   const char *function, size_t function_length)
+{
+    size_t length = 0, i, at;
+    WordSource *source;
+    for (i = 0; pattern[i] != '\0'; ++i) {
+        if (pattern[i] == '%' && pattern[i + 1] == 's') {
+            if (length > (size_t)-1 / 2 - function_length)
+                return NULL;
+            length += function_length;
+            ++i;
+        } else {
+            ++length;
+        }
+    }
+    source = new_source(expansion, length, 1);
+    if (source == NULL)
+        return NULL;
+    for (i = 0, at = 0; pattern[i] != '\0'; ++i) {
+        if (pattern[i] == '%' && pattern[i + 1] == 's') {
+            memcpy(source->name + at, function, function_length);
+            at += function_length;
+            ++i;
+        } else {
+            source->name[at++] = pattern[i];
+        }
+    }
+    return source;
+}
+
+int vski_read_environment(Expansion *expansion, const char *pattern, const char *function,
+                          size_t function_length)
+{
+    WordSource *source = variable_source(expansion, pattern, function, function_length);
+    WordCut cut;
+    WordResult result;
+    char *out;
+    size_t length;
+    unsigned long line;
+    int code, missing_memory;
+    if (source == NULL)
+        return no_memory(expansion);
+    source->text = vski_environment_value(source->name, &missing_memory);
+    if (missing_memory)
+        return no_memory(expansion);
+    if (source->text == NULL)
+        return 0;                               /* unset */
+    out = source->text;
+    vski_words_start(&cut, source->text, strlen(source->text), 0);
+    while ((result = vski_next_word(&cut, out, &length, &line)) == WORD_FOUND) {
+        if (expansion->words >= MOST_WORDS)
+            return refuse(expansion, VSK_RESPONSE_TOO_LARGE, source->name, strlen(source->name),
+                          source, line);
+        ++expansion->words;
+        if (out[0] != '/')
+            return refuse(expansion, VSK_ENV_NOT_A_SWITCH, out, length, source, line);
+        code = push(expansion, out, source, line);
+        if (code != 0)
+            return code;
+        out += length + 1;
+    }
+    if (result == WORD_UNCLOSED)
+        return refuse(expansion, VSK_RESPONSE_UNCLOSED, source->name, strlen(source->name), source,
+                      line);
+    return 0;
+}
+
+/* Reverse the words [from, to). */
+static void reverse(Expansion *expansion, size_t from, size_t to)
+{
+    while (from + 1 < to) {
+        const char *text = expansion->texts[from];
+        WordOrigin origin = expansion->origins[from];
+        --to;
+        expansion->texts[from] = expansion->texts[to];
+        expansion->origins[from] = expansion->origins[to];
+        expansion->texts[to] = text;
+        expansion->origins[to] = origin;
+        ++from;
+    }
+}
+
+void vski_expansion_to_front(Expansion *expansion, size_t first)
+{
+    if (first == 0 || first >= expansion->count)
+        return;
+    reverse(expansion, 0, first);
+    reverse(expansion, first, expansion->count);
+    reverse(expansion, 0, expansion->count);
+}

@@ -1,0 +1,71 @@
+/* response.h - the words of a parse that come from more places than argv:
+ * response files ("@NAME") and an environment variable, read before
+ * anything is scanned, each word remembering where it came from. */
+#ifndef VOSKAR_RUNTIME_RESPONSE_H
+#define VOSKAR_RUNTIME_RESPONSE_H
+
+#include <stddef.h>
+
+#include <voskar/params.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* A response file or the variable: its name as given (the variable's as
+ * replaced) and the text its words were cut from. */
+typedef struct WordSource {
+    struct WordSource *next;    /* the sources of one expansion, newest first */
+    int environment;            /* the variable; otherwise a response file */
+    char *name;                 /* behind the struct, in its allocation */
+    char *text;                 /* the text, cut in place into its words */
+} WordSource;
+
+/* Where one word came from: a source (null: the command line) and the line
+ * of its first character there. */
+typedef struct WordOrigin {
+    const WordSource *source;
+    unsigned long line;
+} WordOrigin;
+
+/* The words of a parse, in order, and what they were read from. */
+typedef struct Expansion {
+    const char **texts;         /* count words; never written through */
+    WordOrigin *origins;        /* beside texts */
+    size_t count, room;
+    WordSource *sources;
+    unsigned long files, bytes, words;  /* towards the limits */
+    int response_files;         /* "@NAME" reads the file NAME */
+    VskError *error;
+} Expansion;
+
+/* An empty expansion whose failures go to error. */
+void vski_expansion_start(Expansion *expansion, int response_files, VskError *error);
+
+/* Append one argument of the command line: the words of the files it
+ * names (and the rest of it after its first "/"), or itself. 0, or the
+ * message number (error filled, with the origin). */
+int vski_expand_argument(Expansion *expansion, const char *argument);
+
+/* Append the words of the variable named pattern, each "%s" in it replaced
+ * by function[0..function_length): only switches (?VSK19). An unset or
+ * blank variable adds nothing. 0, or the message number. */
+int vski_read_environment(Expansion *expansion, const char *pattern, const char *function,
+                          size_t function_length);
+
+/* Move the words from index first on before the ones ahead of them,
+ * each keeping its order and origin. */
+void vski_expansion_to_front(Expansion *expansion, size_t first);
+
+/* Add to error the origin of the word at index (nothing for a word of the
+ * command line). */
+void vski_expansion_blame(const Expansion *expansion, size_t index, VskError *error);
+
+/* Free what the expansion read and made. */
+void vski_expansion_free(Expansion *expansion);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif
