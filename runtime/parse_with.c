@@ -14,6 +14,10 @@ typedef struct Options {
     int response_files;
 } Options;
 
+#ifndef offsetof                        /* bcc's library has none */
+#define offsetof(type, field) ((size_t)(char *)&((type *)0)->field)
+#endif
+
 #define WITHIN(options, field) \
     ((options)->size >= offsetof(VskParseOptions, field) + sizeof (options)->field)
 

@@ -310,7 +310,7 @@ static int expand(Expansion *expansion, const char *argument, const WordSource *
 
 int vski_expand_argument(Expansion *expansion, const char *argument)
 {
-    return expand(expansion, argument, NULL, 0, 0);
+    return expand(expansion, argument, NULL, 0UL, 0);     /* 0UL: bcc widens no argument */
 }
 
 /* pattern with each "%s" replaced by function[0..function_length), as a
