@@ -31,6 +31,7 @@ TEST(ToolOptions, HelpAndVersion)
     const std::string try_usage = "usage: vsltry LIBRARY FUNCTION [ARGUMENT ...]\n";
     const std::string try_help =
         "usage: vsltry LIBRARY FUNCTION [ARGUMENT ...]\n"
+        "       vsltry [--env NAME] [--response-files] LIBRARY FUNCTION [ARGUMENT ...]\n"
         "       vsltry --usage LIBRARY FUNCTION\n"
         "       vsltry --completion bash|zsh|fish LIBRARY FUNCTION [PROGRAM]\n"
         "       vsltry --help | --version\n";

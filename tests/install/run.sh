@@ -23,7 +23,8 @@ api_names="parse_command_line load_function current_command CommandDef ParamDef 
   ParamFlags ParamStatus VskError VskPrompter VskCode vsk_parse vsk_load
   vsk_load_memory vsk_release vsk_find vsk_is_on vsk_value vsk_error_free
   vsk_no_prompts vsk_defer_prompts vsk_format_usage vsk_host_path vsk_host_fopen
-  vsk_fatal_exit vsk_message_format vsk_error_subject vsk_suggest vsk_prompt_missing"
+  vsk_fatal_exit vsk_message_format vsk_error_subject vsk_suggest vsk_prompt_missing
+  vsk_parse_with VskParseOptions vsk_error_origin"
 exported=$(sed -n '/^[[:space:]]*[#/*]/d; s/^.*VOSKAR_API[^(;]*[ *]\([A-Za-z_][A-Za-z0-9_]*\) *[(;].*$/\1/p' \
   "$prefix/include/voskar/params.h")
 [ -n "$exported" ] || { echo "no exported names found in params.h"; exit 1; }

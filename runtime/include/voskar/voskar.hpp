@@ -47,6 +47,16 @@ public:
         return std::string_view(text);
     }
 
+    // Where the refused word came from: "environment variable NAME" or
+    // "NAME:LINE" of a response file; none for the command line.
+    std::optional<std::string_view> origin() const
+    {
+        const char *text = kept_ ? vsk_error_origin(kept_.get()) : nullptr;
+        if (text == nullptr)
+            return std::nullopt;
+        return std::string_view(text);
+    }
+
 private:
     friend class Command;
 
@@ -143,6 +153,14 @@ struct deferred_t {
     explicit constexpr deferred_t() = default;
 };
 inline constexpr deferred_t defer_prompts{};
+
+// Where a parse takes more words from: the switches of the environment
+// variable named environment (empty: none; "%s" in it stands for the
+// chosen function's name in a verb parse), and response files ("@NAME").
+struct ParseOptions {
+    std::string environment;
+    bool response_files = false;
+};
 
 // One function's command line: loaded from a library or built by the
 // program. Move-only; releases what the runtime allocated for it.
@@ -260,6 +278,37 @@ public:
     {
         std::vector<char *> argv = vector_of(arguments);
         run(static_cast<int>(arguments.size() + 1), argv.data(), &vsk_defer_prompts);
+    }
+
+    // Each parse above with options: the variable's switches before the
+    // arguments, and response files.
+    void parse(int argc, char **argv, const ParseOptions &options)
+    {
+        run(argc, argv, nullptr, &options);
+    }
+    void parse(int argc, char *const *argv, const ParseOptions &options, Ask ask)
+    {
+        run_asking(argc, argv, ask, &options);
+    }
+    void parse(int argc, char *const *argv, const ParseOptions &options, deferred_t)
+    {
+        run(argc, argv, &vsk_defer_prompts, &options);
+    }
+    void parse(const std::vector<std::string> &arguments, const ParseOptions &options)
+    {
+        std::vector<char *> argv = vector_of(arguments);
+        run(static_cast<int>(arguments.size() + 1), argv.data(), &vsk_no_prompts, &options);
+    }
+    void parse(const std::vector<std::string> &arguments, const ParseOptions &options, Ask ask)
+    {
+        std::vector<char *> argv = vector_of(arguments);
+        run_asking(static_cast<int>(arguments.size() + 1), argv.data(), ask, &options);
+    }
+    void parse(const std::vector<std::string> &arguments, const ParseOptions &options,
+               deferred_t)
+    {
+        std::vector<char *> argv = vector_of(arguments);
+        run(static_cast<int>(arguments.size() + 1), argv.data(), &vsk_defer_prompts, &options);
     }
 
     // After a deferred parse: ask on the console for every required
@@ -407,19 +456,34 @@ private:
         return argv;
     }
 
-    void run(int argc, char *const *argv, const VskPrompter *prompter)
+    // One parse with prompter, and with options where given.
+    int call(int argc, char *const *argv, const VskPrompter *prompter,
+             const ParseOptions *options, VskError &error)
+    {
+        if (options == nullptr)
+            return vsk_parse(get(), argc, argv, prompter, &error);
+        VskParseOptions with;
+        with.size = sizeof with;
+        with.prompter = prompter;
+        with.environment = options->environment.empty() ? nullptr : options->environment.c_str();
+        with.response_files = options->response_files ? 1 : 0;
+        return vsk_parse_with(get(), argc, argv, &with, &error);
+    }
+
+    void run(int argc, char *const *argv, const VskPrompter *prompter,
+             const ParseOptions *options = nullptr)
     {
         VskError error = {0, nullptr};
-        if (vsk_parse(get(), argc, argv, prompter, &error) != 0)
+        if (call(argc, argv, prompter, options, error) != 0)
             throw Error::taking(error);
     }
 
-    void run_asking(int argc, char *const *argv, Ask &ask)
+    void run_asking(int argc, char *const *argv, Ask &ask, const ParseOptions *options = nullptr)
     {
         Asking asking{&ask, nullptr, false};
         VskPrompter prompter = {&Command::answer, &asking};
         VskError error = {0, nullptr};
-        int code = vsk_parse(get(), argc, argv, &prompter, &error);
+        int code = call(argc, argv, &prompter, options, error);
         settle(asking, code, error);
     }
 
