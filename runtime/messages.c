@@ -20,6 +20,8 @@ static const Message messages[] = {
     {VSK_INVALID_PARAMETER, "?VSK14: Invalid parameter, '%s'\n", SUBJECT_SHOWN},
     {VSK_INVALID_NO, "?VSK15: Invalid switch, 'NO'\n", SUBJECT_FIXED},
     {VSK_NO_DEFINITION, "?VSK16: No command definition to parse\n", SUBJECT_NONE},
+    {VSK_AMBIGUOUS_COMMAND, "?VSK17: Ambiguous command, '%s'\n", SUBJECT_RAISED},
+    {VSK_UNKNOWN_COMMAND, "?VSK18: Unknown command, '%s'\n", SUBJECT_SHOWN},
     {VSK_ENV_NOT_A_SWITCH, "?VSK19: Only switches may be set in the environment, '%s'\n",
      SUBJECT_SHOWN},
     {VSK_RESPONSE_TOO_DEEP, "?VSK20: Response files nested too deeply, '%s'\n", SUBJECT_SHOWN},

@@ -1,18 +1,10 @@
-/* parse_with.c - a parse with options: switches set once in an
+/* parse_with.c - the parses with options: switches set once in an
  * environment variable, and response files. */
 #include <stddef.h>
 #include <string.h>
 
 #include "internal.h"
 #include "response.h"
-
-/* The options a program set, each read only where its field lies within
- * the size the program gave; the rest null or 0. */
-typedef struct Options {
-    const VskPrompter *prompter;
-    const char *environment;
-    int response_files;
-} Options;
 
 #ifndef offsetof                        /* bcc's library has none */
 #define offsetof(type, field) ((size_t)(char *)&((type *)0)->field)
@@ -21,11 +13,9 @@ typedef struct Options {
 #define WITHIN(options, field) \
     ((options)->size >= offsetof(VskParseOptions, field) + sizeof (options)->field)
 
-static void read_options(const VskParseOptions *given, Options *options)
+void vski_read_parse_options(const VskParseOptions *given, Options *options)
 {
-    options->prompter = NULL;
-    options->environment = NULL;
-    options->response_files = 0;
+    vski_plain_options(options, NULL);
     if (given == NULL)
         return;
     if (WITHIN(given, prompter))
@@ -34,6 +24,8 @@ static void read_options(const VskParseOptions *given, Options *options)
         options->environment = given->environment;
     if (WITHIN(given, response_files))
         options->response_files = given->response_files;
+    options->expand = vski_expand_argument;
+    options->read_environment = vski_read_environment;
 }
 
 int vsk_parse_with(CommandDef *command, int argc, char *const *argv,
@@ -43,7 +35,7 @@ int vsk_parse_with(CommandDef *command, int argc, char *const *argv,
     Expansion words;
     size_t refused, from_variable;
     int code = 0, i;
-    read_options(options, &o);
+    vski_read_parse_options(options, &o);
     if (o.environment == NULL && !o.response_files)
         return vsk_parse(command, argc, argv, o.prompter, error);
     vsk_error_free(error);
@@ -64,4 +56,14 @@ int vsk_parse_with(CommandDef *command, int argc, char *const *argv,
     }
     vski_expansion_free(&words);
     return code;
+}
+
+int vsk_parse_verb_with(const void *bytes, size_t size, const char *library_name,
+                        CommandDef *command, char *verb, int argc, char *const *argv,
+                        const VskParseOptions *options, VskError *error)
+{
+    Options o;
+    vski_read_parse_options(options, &o);
+    return vski_parse_verb_over(bytes == NULL, bytes, size, library_name, command, verb, argc,
+                                argv, &o, error);
 }

@@ -2,6 +2,10 @@
  * vsltry [--env NAME] [--response-files] LIBRARY FUNCTION [ARGUMENT ...]
  * prints "NAME STATUS VALUE" per record;
  * vsltry --usage LIBRARY FUNCTION prints the function's usage text;
+ * vsltry --verb [--env NAME] [--response-files] LIBRARY [ARGUMENT ...] the
+ * function the first word
+ * chooses ("VERB NAME"), then its records; vsltry --verbs LIBRARY the
+ * library's commands;
  * vsltry --completion SHELL LIBRARY FUNCTION [PROGRAM] its completion
  * script (not on DOS, which has none of the shells).
  * Clean C: one source for every host. */
@@ -19,6 +23,8 @@
 static const char TOOL[] = "vsltry";
 static const char USAGE[] = "usage: vsltry LIBRARY FUNCTION [ARGUMENT ...]\n";
 static const char USAGE_USAGE[] = "usage: vsltry --usage LIBRARY FUNCTION\n";
+static const char VERB_USAGE[] = "usage: vsltry --verb LIBRARY [ARGUMENT ...]\n";
+static const char VERBS_USAGE[] = "usage: vsltry --verbs LIBRARY\n";
 #ifndef __MSDOS__
 static const char COMPLETION_USAGE[] =
     "usage: vsltry --completion bash|zsh|fish LIBRARY FUNCTION [PROGRAM]\n";
@@ -26,6 +32,9 @@ static const char COMPLETION_USAGE[] =
 static const char HELP[] = "usage: vsltry LIBRARY FUNCTION [ARGUMENT ...]\n"
                            "       vsltry [--env NAME] [--response-files] LIBRARY FUNCTION "
                            "[ARGUMENT ...]\n"
+                           "       vsltry --verb [--env NAME] [--response-files] LIBRARY "
+                           "[ARGUMENT ...]\n"
+                           "       vsltry --verbs LIBRARY\n"
                            "       vsltry --usage LIBRARY FUNCTION\n"
 #ifndef __MSDOS__
                            "       vsltry --completion bash|zsh|fish LIBRARY FUNCTION [PROGRAM]\n"
@@ -84,11 +93,24 @@ static int print_completion(enum CompletionShell shell, const char *library, con
 }
 #endif
 
+/* Every record of command: "NAME STATUS VALUE". */
+static int print_records(const CommandDef *command)
+{
+    const ParamDef *p;
+    for (p = command->first; p != NULL; p = p->next) {
+        printf("%.16s %s ", p->name, status_name(p->status));
+        if (p->value == NULL)
+            fputs("null\n", stdout);
+        else
+            printf("\"%s\"\n", p->value);
+    }
+    return finish_output(TOOL, 0);
+}
+
 /* How the ARGUMENTs are parsed: --env NAME and --response-files, each at
- * most once and in either order, before LIBRARY. */
+ * most once and in either order, right after the form's own option. */
 typedef struct TryOptions {
-    const char *environment;        /* null: no variable */
-    int response_files;
+    VskParseOptions parse;
     int used;                       /* how many arguments they took */
 } TryOptions;
 
@@ -96,15 +118,18 @@ typedef struct TryOptions {
 static void read_try_options(int argc, char **argv, int first, TryOptions *options)
 {
     int at = first;
-    options->environment = NULL;
-    options->response_files = 0;
+    options->parse.size = sizeof options->parse;
+    options->parse.prompter = NULL;
+    options->parse.environment = NULL;
+    options->parse.response_files = 0;
     for (;;) {
-        if (options->environment == NULL && at + 1 < argc && strcmp(argv[at], "--env") == 0) {
-            options->environment = argv[at + 1];
+        if (options->parse.environment == NULL && at + 1 < argc &&
+            strcmp(argv[at], "--env") == 0) {
+            options->parse.environment = argv[at + 1];
             at += 2;
-        } else if (!options->response_files && at < argc &&
+        } else if (!options->parse.response_files && at < argc &&
                    strcmp(argv[at], "--response-files") == 0) {
-            options->response_files = 1;
+            options->parse.response_files = 1;
             ++at;
         } else {
             break;
@@ -113,8 +138,9 @@ static void read_try_options(int argc, char **argv, int first, TryOptions *optio
     options->used = at - first;
 }
 
-/* A refused command line: the message, and where its word came from. */
-static int refused(const VskError *error)
+/* The message of a failed call, on standard output, and the line
+ * "(in ORIGIN)" where its word came from a variable or a file; status 1. */
+static int failed(const VskError *error)
 {
     const char *origin = vsk_error_origin(error);
     if (error->message != NULL)
@@ -128,14 +154,14 @@ static int refused(const VskError *error)
     return finish_output(TOOL, 1);
 }
 
-/* Parse argv[2..] (after the name program) against FUNCTION argv[1] of
- * LIBRARY argv[0] with options, and print every record. */
+/* LIBRARY argv[0], FUNCTION argv[1], the ARGUMENTs after them (the name
+ * program first) parsed with options; every record printed. */
 static int try_command_line(char *program, int argc, char **argv, const TryOptions *options)
 {
     static CommandDef command = {0, NULL};  /* lives as long as the process, like its records */
     char **arguments;
-    const ParamDef *p;
     int count = argc - 1, i;                /* the program, then the ARGUMENTs */
+    VskError error;
     load_function(argv[0], argv[1], &command);
     current_command = &command;
     if ((size_t)count + 1 > (size_t)-1 / sizeof *arguments)
@@ -147,29 +173,64 @@ static int try_command_line(char *program, int argc, char **argv, const TryOptio
     for (i = 1; i < count; ++i)
         arguments[i] = argv[i + 1];
     arguments[count] = NULL;
-    if (options->environment == NULL && !options->response_files) {
+    if (options->parse.environment == NULL && !options->parse.response_files) {
         parse_command_line(argv[1], count, arguments);
     } else {
-        VskParseOptions parse_options;
-        VskError error;
         error.code = 0;
         error.message = NULL;
-        parse_options.size = sizeof parse_options;
-        parse_options.prompter = NULL;
-        parse_options.environment = options->environment;
-        parse_options.response_files = options->response_files;
-        if (vsk_parse_with(&command, count, arguments, &parse_options, &error) != 0)
-            return refused(&error);
+        if (vsk_parse_with(&command, count, arguments, &options->parse, &error) != 0)
+            return failed(&error);
     }
     free(arguments);
+    return print_records(&command);
+}
 
-    for (p = command.first; p != NULL; p = p->next) {
-        printf("%.16s %s ", p->name, status_name(p->status));
-        if (p->value == NULL)
-            fputs("null\n", stdout);
-        else
-            printf("\"%s\"\n", p->value);
+/* --verb LIBRARY argv[0] [ARGUMENT ...]: the function the first ARGUMENT
+ * chooses, the rest parsed against it with options (the console
+ * prompting). */
+static int try_verb(char *program, int argc, char **argv, const TryOptions *options)
+{
+    static CommandDef command = {0, NULL};
+    char verb[VSK_VERB_SIZE], *library = argv[0];
+    VskError error;
+    int status;
+    error.code = 0;
+    error.message = NULL;
+    argv[0] = program;                      /* the program, then the ARGUMENTs */
+    if (vsk_parse_verb_with(NULL, 0, library, &command, verb, argc, argv, &options->parse,
+                            &error) != 0) {
+        status = failed(&error);
+        vsk_error_free(&error);
+        return status;
     }
+    printf("VERB %s\n", verb);
+    return print_records(&command);
+}
+
+/* --verbs LIBRARY: the library's commands. */
+static int print_verbs(const char *library)
+{
+    VskError error;
+    int length, status;
+    char *text;
+    error.code = 0;
+    error.message = NULL;
+    length = vsk_format_verbs(library, NULL, 0, &error);
+    if (length < 0) {
+        status = failed(&error);
+        vsk_error_free(&error);
+        return status;
+    }
+    if ((size_t)length == (size_t)-1 || (text = (char *)malloc((size_t)length + 1)) == NULL)
+        return out_of_memory(TOOL);
+    if (vsk_format_verbs(library, text, (size_t)length + 1, &error) < 0) {
+        free(text);
+        status = failed(&error);
+        vsk_error_free(&error);
+        return status;
+    }
+    fputs(text, stdout);
+    free(text);
     return finish_output(TOOL, 0);
 }
 
@@ -183,6 +244,19 @@ int main(int argc, char **argv)
         if (argc == 4)
             return print_usage_text(argv[2], argv[3]);
         fputs(USAGE_USAGE, stdout);
+        return finish_output(TOOL, 1);
+    }
+    if (argc >= 2 && strcmp(argv[1], "--verb") == 0) {
+        read_try_options(argc, argv, 2, &options);
+        if (argc - 2 - options.used >= 1)
+            return try_verb(argv[0], argc - 2 - options.used, argv + 2 + options.used, &options);
+        fputs(VERB_USAGE, stdout);
+        return finish_output(TOOL, 1);
+    }
+    if (argc >= 2 && strcmp(argv[1], "--verbs") == 0) {
+        if (argc == 3)
+            return print_verbs(argv[2]);
+        fputs(VERBS_USAGE, stdout);
         return finish_output(TOOL, 1);
     }
 #ifndef __MSDOS__

@@ -1,0 +1,280 @@
+/* verb_parse.c - a command line whose first word chooses the function of a
+ * library that parses the rest: the word taken or asked for as "Command",
+ * the function loaded, the rest parsed as vsk_parse parses. */
+#include <limits.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include "response.h"
+#include "verbs.h"
+#include "words.h"
+
+/* The label a missing command word is asked for by. */
+static const char COMMAND_LABEL[] = "Command";
+
+/* Whether text[0..length), a word before its first "/", is no word. */
+static int no_word(const char *text, size_t length)
+{
+    return length == 0 || (length == 1 && text[0] == '-');
+}
+
+/* An answer cut into words: one block holding the pointers, then the
+ * words with their NULs. */
+typedef struct Answer {
+    char **words;               /* null: none (yet) */
+    size_t count;
+} Answer;
+
+/* Cut line into answer's words: 0, ?VSK22 (a quote left open), ?VSK06. */
+static int cut_answer(const char *line, Answer *answer, VskError *error)
+{
+    size_t count = 0, length, size, n = strlen(line);
+    unsigned long at_line;
+    char *text, *scratch;
+    WordCut cut;
+    WordResult result;
+    scratch = (char *)malloc(n + 1);
+    if (scratch == NULL)
+        return vski_fail(error, VSK_NO_MEMORY, NULL, 0);
+    vski_words_start(&cut, line, n, 0);
+    while ((result = vski_next_word(&cut, scratch, &length, &at_line)) == WORD_FOUND)
+        ++count;
+    free(scratch);
+    if (result == WORD_UNCLOSED)
+        return vski_fail(error, VSK_RESPONSE_UNCLOSED, COMMAND_LABEL, sizeof COMMAND_LABEL - 1);
+    if (count > ((size_t)-1 - 2 * n - 2) / (sizeof(char *) + 1))
+        return vski_fail(error, VSK_NO_MEMORY, NULL, 0);
+    size = count * sizeof(char *) + n + count + 1;
+    answer->words = (char **)malloc(size);
+    if (answer->words == NULL)
+        return vski_fail(error, VSK_NO_MEMORY, NULL, 0);
+    answer->count = count;
+    text = (char *)(answer->words + count);
+    vski_words_start(&cut, line, n, 0);
+    for (count = 0; count < answer->count; ++count) {
+        vski_next_word(&cut, text, &length, &at_line);
+        answer->words[count] = text;
+        text += length + 1;
+    }
+    return 0;
+}
+
+/* Whether an answer's first word gives a command word: not a comment line
+ * (its first non-blank "!"), and a word before its first "/". */
+static int gives_word(const char *line, const Answer *answer)
+{
+    line += strspn(line, " \t");
+    if (*line == '!' || answer->count == 0)
+        return 0;
+    return !no_word(answer->words[0], strcspn(answer->words[0], "/"));
+}
+
+/* Ask prompter (null: the console) for a command until an answer's first
+ * word is a word: 0 with its words in answer, or ?VSK05, ?VSK06, ?VSK22. */
+static int ask_command(const VskPrompter *prompter, Answer *answer, VskError *error)
+{
+    VskPrompter console;
+    int out_of_memory = 0, code;
+    char *line;
+    if (prompter == NULL) {
+        console.ask = vski_ask_console;
+        console.context = &out_of_memory;
+        prompter = &console;
+    }
+    for (;;) {
+        line = prompter->ask(prompter->context, COMMAND_LABEL);
+        if (line == NULL && out_of_memory)
+            return vski_fail(error, VSK_NO_MEMORY, NULL, 0);
+        if (line == NULL)
+            return vski_fail(error, VSK_INPUT_ENDED, COMMAND_LABEL, sizeof COMMAND_LABEL - 1);
+        code = cut_answer(line, answer, error);
+        if (code == 0 && gives_word(line, answer)) {
+            free(line);
+            return 0;
+        }
+        free(line);
+        free(answer->words);
+        answer->words = NULL;
+        if (code != 0)
+            return code;
+    }
+}
+
+/* The words the chosen function parses, with their origins, into rest:
+ * the variable's words (line's from from_variable on); the rest of the
+ * first word from its first "/"; the answer's further words and the rest
+ * of the command line's first word from its first "/" (when the word was
+ * asked for); the command line's further words. 0, or ?VSK06. */
+static int rest_of_line(const Expansion *line, size_t from_variable, const char *first,
+                        size_t word_length, const Answer *answer, Expansion *rest)
+{
+    size_t i;
+    const char *tail;
+    int code = 0;
+    const WordSource *first_source = answer->words != NULL ? NULL : line->origins[0].source;
+    unsigned long first_line = answer->words != NULL ? 0UL : line->origins[0].line;
+    for (i = from_variable; i < line->count && code == 0; ++i)
+        code = vski_expansion_add(rest, line->texts[i], line->origins[i].source,
+                                  line->origins[i].line);
+    if (code == 0 && first[word_length] == '/')
+        code = vski_expansion_add(rest, first + word_length, first_source, first_line);
+    for (i = 1; answer->words != NULL && i < answer->count && code == 0; ++i)
+        code = vski_expansion_add(rest, answer->words[i], NULL, 0UL);
+    if (code == 0 && answer->words != NULL && from_variable > 0) {
+        tail = line->texts[0] + strcspn(line->texts[0], "/");
+        if (*tail == '/')
+            code = vski_expansion_add(rest, tail, line->origins[0].source, line->origins[0].line);
+    }
+    for (i = 1; i < from_variable && code == 0; ++i)
+        code = vski_expansion_add(rest, line->texts[i], line->origins[i].source,
+                                  line->origins[i].line);
+    return code;
+}
+
+/* The rest of the choice and parse once the library's names are in list:
+ * the word taken (or asked for), the function chosen and loaded, the
+ * variable read, the rest parsed. */
+static int choose_and_parse(LibrarySource *source, const char *library_name, VerbList *list,
+                            Expansion *line, const char *first, size_t length,
+                            CommandDef *command, char *verb, const Options *options,
+                            VskError *error)
+{
+    Answer answer;
+    Expansion rest;
+    const char *chosen = NULL;
+    char name[VSK_VERB_SIZE];
+    int code = 0;
+    Match match;
+    size_t from_variable = line->count, refused;
+    unsigned long at;
+    answer.words = NULL;
+    answer.count = 0;
+    if (first == NULL) {
+        code = ask_command(options->prompter, &answer, error);
+        if (code != 0)
+            return code;
+        first = answer.words[0];
+        length = strcspn(first, "/");
+    }
+    match = vski_choose_verb(list, first, length, &chosen);
+    if (match != MATCH_ONE) {
+        code = vski_fail_verb(error,
+                              match == MATCH_AMBIGUOUS ? VSK_AMBIGUOUS_COMMAND : VSK_UNKNOWN_COMMAND,
+                              list, first, length);
+        if (answer.words == NULL)
+            vski_expansion_blame(line, 0, error);
+        free(answer.words);
+        return code;
+    }
+    memcpy(name, chosen, VSK_VERB_SIZE);
+    if (answer.words != NULL)                   /* the word came later: from the start */
+        at = list->blocks_at;
+    else
+        at = strlen(name) == length ? list->exact_at : list->prefix_at;
+    vski_free_verbs(list);
+    if (!vski_source_seek(source, at))
+        code = vski_fail_read(error, VSL_UNREADABLE, library_name, NULL);
+    if (code == 0)
+        code = vski_load_from(source, library_name, name, command, error);
+    if (code == 0) {
+        memcpy(verb, name, VSK_VERB_SIZE);
+        if (options->environment != NULL && options->read_environment != NULL)
+            code = options->read_environment(line, options->environment, name, strlen(name));
+    }
+    vski_expansion_start(&rest, 0, error);
+    if (code == 0)
+        code = rest_of_line(line, from_variable, first, length, &answer, &rest);
+    if (code == 0) {
+        code = vski_parse_texts(command, rest.texts, rest.count, options->prompter, HOLD_VALUE,
+                                error, &refused);
+        if (code != 0)
+            vski_expansion_blame(&rest, refused, error);
+    }
+    vski_expansion_free(&rest);
+    free(answer.words);
+    return code;
+}
+
+/* The whole choice and parse over source, its name library_name: the
+ * command line's response files expanded first, then the library read. */
+static int parse_verb(LibrarySource *source, const char *library_name, CommandDef *command,
+                      char *verb, int argc, char *const *argv, const Options *options,
+                      VskError *error)
+{
+    VerbList list;
+    Expansion line;
+    const char *first = NULL;
+    size_t length = 0;
+    int code = 0, i;
+    vski_expansion_start(&line, options->response_files, error);
+    for (i = 1; i < argc && code == 0; ++i)
+        code = options->expand != NULL ? options->expand(&line, argv[i])
+                                       : vski_expansion_add(&line, argv[i], NULL, 0UL);
+    if (code == 0 && line.count > 0) {
+        first = line.texts[0];
+        length = strcspn(first, "/");
+        if (no_word(first, length))
+            first = NULL;
+    }
+    vski_verb_list_start(&list, 0, first, length);
+    if (code == 0)
+        code = vski_read_verbs(source, library_name, &list, error);
+    if (code == 0 && !(first == NULL && options->prompter != NULL &&
+                       options->prompter->ask == NULL))         /* deferred: nothing parsed */
+        code = choose_and_parse(source, library_name, &list, &line, first, length, command, verb,
+                                options, error);
+    vski_free_verbs(&list);
+    vski_expansion_free(&line);
+    return code;
+}
+
+void vski_plain_options(Options *options, const VskPrompter *prompter)
+{
+    options->prompter = prompter;
+    options->environment = NULL;
+    options->response_files = 0;
+    options->expand = NULL;
+    options->read_environment = NULL;
+}
+
+int vski_parse_verb_over(int from_file, const void *bytes, size_t size,
+                         const char *library_name, CommandDef *command, char *verb, int argc,
+                         char *const *argv, const Options *options, VskError *error)
+{
+    LibrarySource source;
+    int code;
+    vsk_error_free(error);
+    if (command == NULL || verb == NULL)
+        return vski_fail(error, VSK_NO_DEFINITION, NULL, 0);
+    verb[0] = '\0';
+    if (from_file) {
+        code = vski_open_window(library_name, &source, error);
+        if (code != 0)
+            return code;
+    } else {
+        vski_memory_source(&source, bytes, size);
+    }
+    code = parse_verb(&source, library_name, command, verb, argc, argv, options, error);
+    if (from_file)
+        vski_close_window(&source);
+    return code;
+}
+
+int vsk_parse_verb(const char *library_name, CommandDef *command, char *verb, int argc,
+                   char *const *argv, const VskPrompter *prompter, VskError *error)
+{
+    Options options;
+    vski_plain_options(&options, prompter);
+    return vski_parse_verb_over(1, NULL, 0, library_name, command, verb, argc, argv, &options,
+                                error);
+}
+
+int vsk_parse_verb_memory(const void *bytes, size_t size, const char *library_name,
+                          CommandDef *command, char *verb, int argc, char *const *argv,
+                          const VskPrompter *prompter, VskError *error)
+{
+    Options options;
+    vski_plain_options(&options, prompter);
+    return vski_parse_verb_over(0, bytes, size, library_name, command, verb, argc, argv,
+                                &options, error);
+}
