@@ -156,10 +156,11 @@ char *vski_ask_console(void *out_of_memory, const char *label);
 int vski_assign_parameter(Parse *parse, const char *text, size_t length, int position);
 
 /* The three steps of a parse over the arguments texts[0..count) (the
- * program's name not among them), values held as values, prompter null
- * the console: 0, or the message number, *refused then the index of the
- * text refused (count where the failure was no text's). */
-int vski_parse_texts(CommandDef *command, const char *const *texts, size_t count,
+ * program's name not among them) taken from texts[first] on and then from
+ * texts[0] up to it, values held as values, prompter null the console: 0,
+ * or the message number, *refused then the index of the text refused
+ * (count where the failure was no text's). */
+int vski_parse_texts(CommandDef *command, const char *const *texts, size_t count, size_t first,
                      const VskPrompter *prompter, Holding values, VskError *error,
                      size_t *refused);
 

@@ -47,10 +47,9 @@ int vsk_parse_with(CommandDef *command, int argc, char *const *argv,
     from_variable = words.count;
     if (code == 0 && o.environment != NULL)
         code = vski_read_environment(&words, o.environment, "", 0);
-    if (code == 0) {
-        vski_expansion_to_front(&words, from_variable);
-        code = vski_parse_texts(command, words.texts, words.count, o.prompter, HOLD_VALUE, error,
-                                &refused);
+    if (code == 0) {                            /* the variable's words first */
+        code = vski_parse_texts(command, words.texts, words.count, from_variable, o.prompter,
+                                HOLD_VALUE, error, &refused);
         if (code != 0)
             vski_expansion_blame(&words, refused, error);
     }

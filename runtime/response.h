@@ -51,10 +51,6 @@ void vski_expansion_start(Expansion *expansion, int response_files, VskError *er
 int vski_expansion_add(Expansion *expansion, const char *text, const WordSource *source,
                        unsigned long line);
 
-/* Move the words from index first on before the ones ahead of them,
- * each keeping its order and origin. */
-void vski_expansion_to_front(Expansion *expansion, size_t first);
-
 /* Add to error the origin source:line, "environment variable NAME" or
  * "NAME:LINE" (nothing for a source that is null: the command line). */
 void vski_blame(VskError *error, const WordSource *source, unsigned long line);

@@ -179,7 +179,12 @@ char *vski_ask_console(void *out_of_memory, const char *label)
     char *line;
     int c = EOF;
     FILE *input = answer_input();
-    printf(VSKI_PROMPT_FORMAT, label);
+    for (c = 0; VSKI_PROMPT_FORMAT[c] != '\0'; ++c)     /* its one %s the label */
+        if (VSKI_PROMPT_FORMAT[c] == '%' && VSKI_PROMPT_FORMAT[++c] == 's')
+            fputs(label, stdout);
+        else
+            putchar(VSKI_PROMPT_FORMAT[c]);
+    c = EOF;
     fflush(stdout);
     line = (char *)malloc(size);
     while (line != NULL && (c = getc(input)) != EOF && c != '\n') {
@@ -236,14 +241,14 @@ static void start(Parse *p, CommandDef *command, const VskPrompter *prompter, Ho
     console->context = &p->out_of_memory;
 }
 
-int vski_parse_texts(CommandDef *command, const char *const *texts, size_t count,
+int vski_parse_texts(CommandDef *command, const char *const *texts, size_t count, size_t first,
                      const VskPrompter *prompter, Holding values, VskError *error,
                      size_t *refused)
 {
     Parse p;
     VskPrompter console;
     int position = 0, code;
-    size_t i;
+    size_t i, k;
     *refused = count;
     vsk_error_free(error);
     if (command == NULL)
@@ -253,9 +258,12 @@ int vski_parse_texts(CommandDef *command, const char *const *texts, size_t count
     start(&p, command, prompter, values, error, &console);
     set_initial_statuses(command);
     code = 0;
-    for (i = 0; i < count && code == 0; ++i)
+    i = first < count ? first : 0;
+    for (k = 0; k < count && code == 0; ++k) {
         if ((code = scan_argument(&p, texts[i], &position)) != 0)
             *refused = i;
+        i = i + 1 < count ? i + 1 : 0;
+    }
     vski_free_switch_index(&p.index);
     if (code != 0)
         return code;
@@ -270,7 +278,8 @@ static int parse(CommandDef *command, int argc, char *const *argv, const VskProm
 {
     size_t refused;
     return vski_parse_texts(command, argc > 1 ? (const char *const *)(argv + 1) : NULL,
-                            argc > 1 ? (size_t)argc - 1 : 0, prompter, values, error, &refused);
+                            argc > 1 ? (size_t)argc - 1 : 0, 0, prompter, values, error,
+                            &refused);
 }
 
 int vsk_parse(CommandDef *command, int argc, char *const *argv, const VskPrompter *prompter,

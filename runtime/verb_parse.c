@@ -185,8 +185,8 @@ static int choose_and_parse(LibrarySource *source, const char *library_name, Ver
     if (code == 0)
         code = rest_of_line(line, from_variable, first, length, &answer, &rest);
     if (code == 0) {
-        code = vski_parse_texts(command, rest.texts, rest.count, options->prompter, HOLD_VALUE,
-                                error, &refused);
+        code = vski_parse_texts(command, rest.texts, rest.count, 0, options->prompter,
+                                HOLD_VALUE, error, &refused);
         if (code != 0)
             vski_expansion_blame(&rest, refused, error);
     }

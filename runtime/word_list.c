@@ -115,27 +115,3 @@ int vski_expansion_add(Expansion *expansion, const char *text, const WordSource 
     ++expansion->count;
     return 0;
 }
-
-/* Reverse the words [from, to). */
-static void reverse(Expansion *expansion, size_t from, size_t to)
-{
-    while (from + 1 < to) {
-        const char *text = expansion->texts[from];
-        WordOrigin origin = expansion->origins[from];
-        --to;
-        expansion->texts[from] = expansion->texts[to];
-        expansion->origins[from] = expansion->origins[to];
-        expansion->texts[to] = text;
-        expansion->origins[to] = origin;
-        ++from;
-    }
-}
-
-void vski_expansion_to_front(Expansion *expansion, size_t first)
-{
-    if (first == 0 || first >= expansion->count)
-        return;
-    reverse(expansion, 0, first);
-    reverse(expansion, first, expansion->count);
-    reverse(expansion, 0, expansion->count);
-}

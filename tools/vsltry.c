@@ -93,16 +93,31 @@ static int print_completion(enum CompletionShell shell, const char *library, con
 }
 #endif
 
+/* text between double quotes and a line end (written without printf, so
+ * that the DOS program need not link it). */
+static void put_quoted(const char *text)
+{
+    putchar('"');
+    fputs(text, stdout);
+    fputs("\"\n", stdout);
+}
+
 /* Every record of command: "NAME STATUS VALUE". */
 static int print_records(const CommandDef *command)
 {
     const ParamDef *p;
+    size_t n;
     for (p = command->first; p != NULL; p = p->next) {
-        printf("%.16s %s ", p->name, status_name(p->status));
+        for (n = 0; n < sizeof p->name && p->name[n] != '\0'; ++n)
+            ;
+        fwrite(p->name, 1, n, stdout);
+        putchar(' ');
+        fputs(status_name(p->status), stdout);
+        putchar(' ');
         if (p->value == NULL)
             fputs("null\n", stdout);
         else
-            printf("\"%s\"\n", p->value);
+            put_quoted(p->value);
     }
     return finish_output(TOOL, 0);
 }
@@ -149,8 +164,11 @@ static int failed(const VskError *error)
         fputs(vsk_message_format(error->code == VSK_NO_MEMORY_FOR_SWITCH ? VSK_NO_MEMORY_FOR_SWITCH
                                                                          : VSK_NO_MEMORY),
               stdout);
-    if (origin != NULL)
-        printf("(in %s)\n", origin);
+    if (origin != NULL) {
+        fputs("(in ", stdout);
+        fputs(origin, stdout);
+        fputs(")\n", stdout);
+    }
     return finish_output(TOOL, 1);
 }
 
@@ -203,7 +221,9 @@ static int try_verb(char *program, int argc, char **argv, const TryOptions *opti
         vsk_error_free(&error);
         return status;
     }
-    printf("VERB %s\n", verb);
+    fputs("VERB ", stdout);
+    fputs(verb, stdout);
+    putchar('\n');
     return print_records(&command);
 }
 
