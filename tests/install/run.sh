@@ -115,6 +115,13 @@ for client in errors_c90 errors_c99 errors_hpp; do
     echo "$client printed:"; echo "$out"; echo "--- instead of:"; echo "$expected"; exit 1; }
 done
 
+# Every rule of the environment variable and response files, as a C90
+# client of the installed package gets them.
+out=$("$work/consumer/options_c90") || { echo "options_c90 failed: $out"; exit 1; }
+expected=$(cat "$source/tests/install/consumer/options_client.out")
+[ "$out" = "$expected" ] || {
+  echo "options_c90 printed:"; echo "$out"; echo "--- instead of:"; echo "$expected"; exit 1; }
+
 # The example client project embeds its definitions: the program, copied
 # alone to an empty directory, parses against them and opens the file named
 # as users write names.
