@@ -59,6 +59,18 @@ static int read_text(Expansion *expansion, FILE *file, WordSource *source, size_
 {
     size_t used = 0, room = 0, got, kept;
     char *text = NULL;
+    long size;
+    /* A file that says its size is read with one allocation (within the
+     * limit: the text ends before that); a stream that does not, in a
+     * buffer that grows. */
+    if (fseek(file, 0L, SEEK_END) == 0 && (size = ftell(file)) >= 0 &&
+        fseek(file, 0L, SEEK_SET) == 0) {
+        if ((unsigned long)size > MOST_BYTES)
+            size = (long)MOST_BYTES + 1;
+        if ((unsigned long)size < (size_t)-1 - 2 &&
+            (text = (char *)malloc((size_t)size + 2)) != NULL)
+            room = (size_t)size + 2;
+    }
     for (;;) {
         if (room - used < 2) {
             size_t grown = room == 0 ? READ_STEP : room <= (size_t)-1 / 2 ? room * 2 : (size_t)-1;
@@ -100,51 +112,55 @@ static int read_text(Expansion *expansion, FILE *file, WordSource *source, size_
 static int expand(Expansion *expansion, const char *argument, const WordSource *source,
                   unsigned long line, int level);
 
+/* A word of a file taken out again to be expanded. */
+typedef struct Pending {
+    const char *text;
+    unsigned long line;
+} Pending;
+
 /* The words of the file source, cut whole before the files they name are
- * read; the words counted towards the limit, which names the file. */
+ * read, counted towards the limit, which names the file. They go straight
+ * into the expansion; where some begin with "@" they are taken out again
+ * and expanded one by one. */
 static int expand_file(Expansion *expansion, WordSource *source, size_t length, int level,
                        const WordSource *from, unsigned long from_line)
 {
     WordCut cut;
     char *out = source->text;
-    size_t word_length, n, count = 0, room = 0, i;
-    unsigned long line, *lines = NULL;
+    size_t word_length, first = expansion->count, count, i;
+    unsigned long line;
     WordResult result;
-    int code = 0;
+    Pending *pending;
+    int code = 0, at_words = 0;
     vski_words_start(&cut, source->text, length, 1);
     while ((result = vski_next_word(&cut, out, &word_length, &line)) == WORD_FOUND) {
-        if (expansion->words >= MOST_WORDS) {
-            free(lines);
+        if (expansion->words >= MOST_WORDS)
             return refuse(expansion, VSK_RESPONSE_TOO_LARGE, source->name, strlen(source->name),
                           from, from_line);
-        }
         ++expansion->words;
-        if (count == room) {
-            unsigned long *grown = NULL;
-            room = room == 0 ? 16 : room * 2;
-            if (room <= (size_t)-1 / sizeof *lines)
-                grown = (unsigned long *)realloc(lines, room * sizeof *lines);
-            if (grown == NULL) {
-                free(lines);
-                return no_memory(expansion);
-            }
-            lines = grown;
-        }
-        lines[count++] = line;
+        at_words |= out[0] == '@';
+        code = vski_expansion_add(expansion, out, source, line);
+        if (code != 0)
+            return code;
         out += word_length + 1;
     }
-    if (result == WORD_UNCLOSED) {
-        free(lines);
+    if (result == WORD_UNCLOSED)
         return refuse(expansion, VSK_RESPONSE_UNCLOSED, source->name, strlen(source->name), source,
                       line);
+    if (!at_words)
+        return 0;
+    count = expansion->count - first;
+    pending = (Pending *)malloc(count * sizeof *pending);    /* count * 16 < size_t: they fit */
+    if (pending == NULL)
+        return no_memory(expansion);
+    for (i = 0; i < count; ++i) {
+        pending[i].text = expansion->texts[first + i];
+        pending[i].line = expansion->origins[first + i].line;
     }
-    out = source->text;
-    for (i = 0; i < count && code == 0; ++i) {
-        n = strlen(out);
-        code = expand(expansion, out, source, lines[i], level);
-        out += n + 1;
-    }
-    free(lines);
+    expansion->count = first;
+    for (i = 0; i < count && code == 0; ++i)
+        code = expand(expansion, pending[i].text, source, pending[i].line, level);
+    free(pending);
     return code;
 }
 

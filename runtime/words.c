@@ -1,24 +1,28 @@
 /* words.c - the word splitter of environment variables, response files
  * and typed command answers. */
+#include <string.h>
+
 #include "words.h"
 
 #define END_OF_TEXT 0x1A
 
-/* Whether the cut has reached its text's end. */
-static int at_end(const WordCut *cut)
+/* Whether c is a byte of a word that needs no second look: every byte
+ * above the double quote is (the bytes that separate, quote or end a text
+ * all lie at or below it). */
+#define PLAIN(c) ((unsigned char)(c) > '"')
+
+/* Whether text[at] ends the text: its length reached, a NUL or a 0x1A. */
+static int ends(const WordCut *cut, size_t at)
 {
-    return cut->at >= cut->length || cut->text[cut->at] == '\0' ||
-           cut->text[cut->at] == END_OF_TEXT;
+    return at >= cut->length || cut->text[at] == '\0' || cut->text[at] == END_OF_TEXT;
 }
 
-/* Length of the line end at the cut (LF 1, CR LF 2), 0 where none. */
-static size_t line_end(const WordCut *cut)
+/* Length of the line end at text[at] (LF 1, CR LF 2), 0 where none. */
+static size_t line_end(const WordCut *cut, size_t at)
 {
-    if (at_end(cut))
-        return 0;
-    if (cut->text[cut->at] == '\n')
+    if (at < cut->length && cut->text[at] == '\n')
         return 1;
-    if (cut->text[cut->at] == '\r' && cut->at + 1 < cut->length && cut->text[cut->at + 1] == '\n')
+    if (at + 1 < cut->length && cut->text[at] == '\r' && cut->text[at + 1] == '\n')
         return 2;
     return 0;
 }
@@ -43,25 +47,39 @@ void vski_words_start(WordCut *cut, const char *text, size_t length, int file)
 
 size_t vski_text_length(const char *text, size_t length)
 {
-    size_t n = 0;
-    while (n < length && text[n] != '\0' && text[n] != END_OF_TEXT)
-        ++n;
-    return n;
+    const char *end = (const char *)memchr(text, '\0', length);
+    if (end != NULL)
+        length = (size_t)(end - text);
+    end = (const char *)memchr(text, END_OF_TEXT, length);
+    return end != NULL ? (size_t)(end - text) : length;
+}
+
+/* Copy the run of plain bytes at text[*at] to out[*used] (memmove: out
+ * may be the text itself, at or before it) and move both past it. */
+static void copy_plain(const WordCut *cut, size_t *at, char *out, size_t *used)
+{
+    size_t end = *at;
+    while (end < cut->length && PLAIN(cut->text[end]))
+        ++end;
+    if (end > *at && out + *used != cut->text + *at)
+        memmove(out + *used, cut->text + *at, end - *at);
+    *used += end - *at;
+    *at = end;
 }
 
 /* Pass over blanks, line ends and comment lines up to the next word. */
 static void skip_separators(WordCut *cut)
 {
     size_t end;
-    while (!at_end(cut)) {
+    while (!ends(cut, cut->at)) {
         if (is_blank(cut->text[cut->at])) {
             ++cut->at;
-        } else if ((end = line_end(cut)) != 0) {
+        } else if ((end = line_end(cut, cut->at)) != 0) {
             cut->at += end;
             ++cut->line;
             cut->line_start = 1;
         } else if (cut->comments && cut->line_start && cut->text[cut->at] == '!') {
-            while (!at_end(cut) && line_end(cut) == 0)
+            while (!ends(cut, cut->at) && line_end(cut, cut->at) == 0)
                 ++cut->at;
         } else {
             return;
@@ -71,44 +89,54 @@ static void skip_separators(WordCut *cut)
 
 WordResult vski_next_word(WordCut *cut, char *out, size_t *length, unsigned long *line)
 {
-    size_t used = 0;
+    size_t used = 0, at, end;
+    const char *text = cut->text;
+    char c;
     skip_separators(cut);
     *line = cut->line;
     *length = 0;
-    if (at_end(cut))
+    if (ends(cut, cut->at))
         return WORD_END;
     cut->line_start = 0;
-    while (!at_end(cut) && !is_blank(cut->text[cut->at]) && line_end(cut) == 0) {
-        char c = cut->text[cut->at++];
+    at = cut->at;
+    for (;;) {
+        copy_plain(cut, &at, out, &used);
+        if (ends(cut, at) || is_blank(text[at]) || line_end(cut, at) != 0)
+            break;
+        c = text[at++];
         if (c != '"') {
-            out[used++] = c;
+            out[used++] = c;            /* a lone CR, a "!" or another control byte */
             continue;
         }
         for (;;) {                      /* a quoted part */
-            if (at_end(cut) || line_end(cut) != 0)
+            copy_plain(cut, &at, out, &used);
+            if (ends(cut, at) || line_end(cut, at) != 0) {
+                cut->at = at;
                 return WORD_UNCLOSED;
-            c = cut->text[cut->at++];
+            }
+            c = text[at++];
             if (c != '"') {
                 out[used++] = c;
-            } else if (cut->at < cut->length && cut->text[cut->at] == '"') {
+            } else if (at < cut->length && text[at] == '"') {
                 out[used++] = '"';
-                ++cut->at;
+                ++at;
             } else {
                 break;
             }
         }
     }
     *length = used;
-    if (!at_end(cut)) {                 /* the separator is read before the NUL goes in */
-        size_t end = line_end(cut);
+    if (!ends(cut, at)) {               /* the separator is read before the NUL goes in */
+        end = line_end(cut, at);
         if (end == 0) {
-            ++cut->at;
+            ++at;
         } else {
-            cut->at += end;
+            at += end;
             ++cut->line;
             cut->line_start = 1;
         }
     }
+    cut->at = at;
     out[used] = '\0';
     return WORD_FOUND;
 }
