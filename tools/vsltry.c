@@ -178,7 +178,7 @@ static int try_command_line(char *program, int argc, char **argv, const TryOptio
 {
     static CommandDef command = {0, NULL};  /* lives as long as the process, like its records */
     char **arguments;
-    int count = argc - 1, i;                /* the program, then the ARGUMENTs */
+    int count = argc - 1, i, status;        /* the program, then the ARGUMENTs */
     VskError error;
     load_function(argv[0], argv[1], &command);
     current_command = &command;
@@ -196,8 +196,12 @@ static int try_command_line(char *program, int argc, char **argv, const TryOptio
     } else {
         error.code = 0;
         error.message = NULL;
-        if (vsk_parse_with(&command, count, arguments, &options->parse, &error) != 0)
-            return failed(&error);
+        if (vsk_parse_with(&command, count, arguments, &options->parse, &error) != 0) {
+            status = failed(&error);
+            vsk_error_free(&error);
+            free(arguments);
+            return status;
+        }
     }
     free(arguments);
     return print_records(&command);
