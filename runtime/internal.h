@@ -44,6 +44,11 @@ void vski_error_set_origin(VskError *error, const char *origin, size_t length);
  * none. */
 const char *vski_error_token(const VskError *error);
 
+/* What the error keeps behind its message's NUL where the message quotes
+ * a subject: the subject, its NUL, then what vski_fail_token kept; null
+ * for none. */
+const char *vski_kept_subject(const VskError *error);
+
 /* vsk_suggest for a refused command word (?VSK17, ?VSK18): the lines
  * vski_fail_token kept behind the subject, into buffer as snprintf
  * writes; how many lines. */

@@ -1,10 +1,35 @@
 /* verb_list.c - one pass over a library for its commands: every block read
  * and checked to the end, each block's name kept (9 bytes a block), and
  * where the blocks of a word known beforehand lie. */
+#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
 #include "verbs.h"
+
+unsigned long vski_source_offset(const LibrarySource *source)
+{
+    long at;
+    if (source->file == NULL)
+        return (unsigned long)source->at;
+    at = ftell(source->file);
+    return at < 0 ? 0 : (unsigned long)at - (unsigned long)(source->size - source->at);
+}
+
+int vski_source_seek(LibrarySource *source, unsigned long offset, int one_block,
+                     LibrarySource *again)
+{
+    if (source->file == NULL) {
+        if (source->bytes == NULL || offset > (unsigned long)source->size)
+            return 0;
+        vski_memory_source(again, source->bytes + (size_t)offset, source->size - (size_t)offset);
+        return 1;
+    }
+    if (offset > (unsigned long)0x7FFFFFFFL || fseek(source->file, (long)offset, SEEK_SET) != 0)
+        return 0;
+    vski_file_source(again, source->file, one_block ? NULL : source->window);
+    return 1;
+}
 
 void vski_verb_list_start(VerbList *list, int with_kinds, const char *word, size_t length)
 {
@@ -12,8 +37,10 @@ void vski_verb_list_start(VerbList *list, int with_kinds, const char *word, size
     list->last = NULL;
     list->count = 0;
     list->entry_size = VSK_VERB_SIZE + (with_kinds ? 1 : 0);
+    list->keep_names = word == NULL;
     list->word = word;
     list->word_length = length;
+    list->ambiguous = 0;
     list->blocks_at = 0;
     list->exact_at = 0;
     list->prefix_at = 0;
@@ -67,6 +94,21 @@ static unsigned char *next_entry(VerbList *list)
     return (unsigned char *)(list->last + 1) + in_chunk * list->entry_size;
 }
 
+int vski_add_verb(VerbList *list, const char *name)
+{
+    unsigned char *entry = next_entry(list);
+    size_t n = 0;
+    if (entry == NULL)
+        return 0;
+    memset(entry, 0, list->entry_size);
+    while (n < VSK_VERB_SIZE - 1 && name[n] != '\0') {
+        entry[n] = (unsigned char)name[n];
+        ++n;
+    }
+    ++list->count;
+    return 1;
+}
+
 /* Whether the block name field begins with word[0..length), letters a-z
  * folded. */
 static int begins(const unsigned char *field, const char *word, size_t length)
@@ -80,22 +122,27 @@ static int begins(const unsigned char *field, const char *word, size_t length)
     return 1;
 }
 
-/* For a word known beforehand: where block lies, when the word begins
- * its name (the source just past it). */
+/* For a word known beforehand, when it begins the name of block (the
+ * source just past it): where the block lies, its name, and whether the
+ * word begins two names; the choice of vski_choose_verb, made as the
+ * blocks pass. */
 static void note_word(VerbList *list, const unsigned char *block, const LibrarySource *source)
 {
     unsigned long at;
-    if (list->word == NULL || !begins(block, list->word, list->word_length))
+    if (list->has_exact || !begins(block, list->word, list->word_length))
         return;
     at = vski_source_offset(source) - VSL_BLOCK_HEAD -
          vski_block_count(block + VSL_NAME_SIZE) * VSL_RECORD_SIZE;
-    if (!list->has_prefix) {
-        list->has_prefix = 1;
-        list->prefix_at = at;
-    }
-    if (!list->has_exact && block[list->word_length] == '\0') {
+    if (block[list->word_length] == '\0') {    /* the whole name: chosen */
         list->has_exact = 1;
         list->exact_at = at;
+        memcpy(list->exact_name, block, VSK_VERB_SIZE);
+    } else if (!list->has_prefix) {
+        list->has_prefix = 1;
+        list->prefix_at = at;
+        memcpy(list->prefix_name, block, VSK_VERB_SIZE);
+    } else if (!vski_equal_folded(list->prefix_name, (const char *)block)) {
+        list->ambiguous = 1;
     }
 }
 
@@ -115,18 +162,23 @@ int vski_read_verbs(LibrarySource *source, const char *library_name, VerbList *l
             return 0;
         if (result != VSL_OK)
             break;
-        entry = next_entry(list);
-        if (entry == NULL)
-            return vski_fail(error, VSK_NO_MEMORY, NULL, 0);
-        memcpy(entry, bytes, VSL_NAME_SIZE);
-        if (list->entry_size > VSK_VERB_SIZE)
-            entry[VSK_VERB_SIZE] = (unsigned char)(is_help_block(bytes, has_previous ? previous
-                                                                                      : NULL)
-                                                       ? VERB_HELP
-                                                       : VERB_FIRST);
-        memcpy(previous, bytes, VSL_NAME_SIZE);
-        has_previous = 1;
-        note_word(list, bytes, source);
+        if (list->word != NULL)
+            note_word(list, bytes, source);
+        if (list->keep_names) {
+            entry = next_entry(list);
+            if (entry == NULL)
+                return vski_fail(error, VSK_NO_MEMORY, NULL, 0);
+            memcpy(entry, bytes, VSL_NAME_SIZE);
+            if (list->entry_size > VSK_VERB_SIZE) {
+                entry[VSK_VERB_SIZE] = (unsigned char)(is_help_block(bytes, has_previous
+                                                                                ? previous
+                                                                                : NULL)
+                                                           ? VERB_HELP
+                                                           : VERB_FIRST);
+                memcpy(previous, bytes, VSL_NAME_SIZE);
+                has_previous = 1;
+            }
+        }
         ++list->count;
     }
     return vski_fail_read(error, result, library_name, NULL);

@@ -131,6 +131,62 @@ static int rest_of_line(const Expansion *line, size_t from_variable, const char 
     return code;
 }
 
+/* ?VSK17 or ?VSK18 for word[0..length) of the library of source, read
+ * again from its start for the names the suggestions need. */
+static int refuse_word(LibrarySource *source, const char *library_name, int code,
+                       const char *word, size_t length, VskError *error)
+{
+    LibrarySource again;
+    VerbList names;
+    int read;
+    /* 0UL: bcc passes a bare 0 as an int, even to an unsigned long. */
+    if (!vski_source_seek(source, 0UL, 0, &again))
+        return vski_fail_read(error, VSL_UNREADABLE, library_name, NULL);
+    vski_verb_list_start(&names, 0, NULL, 0);
+    read = vski_read_verbs(&again, library_name, &names, error);
+    if (read == 0)
+        code = vski_fail_verb(error, code, &names, word, length);
+    else
+        code = read;
+    vski_free_verbs(&names);
+    return code;
+}
+
+/* The function word[0..length) chooses in list (one pass that knew the
+ * word, or the names of one that did not): its name into name and where
+ * it lies into *at; 0, or ?VSK17, ?VSK18. */
+static int choose(LibrarySource *source, const char *library_name, const VerbList *list,
+                  const char *word, size_t length, char *name, unsigned long *at,
+                  VskError *error)
+{
+    const char *chosen = NULL;
+    Match match;
+    if (list->keep_names) {
+        match = vski_choose_verb(list, word, length, &chosen);
+        *at = list->blocks_at;                  /* found again by its name */
+        if (match == MATCH_ONE) {
+            memcpy(name, chosen, VSK_VERB_SIZE);
+            return 0;
+        }
+        return vski_fail_verb(error, match == MATCH_AMBIGUOUS ? VSK_AMBIGUOUS_COMMAND
+                                                              : VSK_UNKNOWN_COMMAND,
+                              list, word, length);
+    }
+    if (list->has_exact) {
+        memcpy(name, list->exact_name, VSK_VERB_SIZE);
+        *at = list->exact_at;
+        return 0;
+    }
+    if (list->has_prefix && !list->ambiguous) {
+        memcpy(name, list->prefix_name, VSK_VERB_SIZE);
+        *at = list->prefix_at;
+        return 0;
+    }
+    return refuse_word(source, library_name,
+                       list->ambiguous ? VSK_AMBIGUOUS_COMMAND : VSK_UNKNOWN_COMMAND, word,
+                       length, error);
+}
+
 /* The rest of the choice and parse once the library's names are in list:
  * the word taken (or asked for), the function chosen and loaded, the
  * variable read, the rest parsed. */
@@ -141,12 +197,11 @@ static int choose_and_parse(LibrarySource *source, const char *library_name, Ver
 {
     Answer answer;
     Expansion rest;
-    const char *chosen = NULL;
+    LibrarySource again;
     char name[VSK_VERB_SIZE];
     int code = 0;
-    Match match;
     size_t from_variable = line->count, refused;
-    unsigned long at;
+    unsigned long at = 0;
     answer.words = NULL;
     answer.count = 0;
     if (first == NULL) {
@@ -156,26 +211,18 @@ static int choose_and_parse(LibrarySource *source, const char *library_name, Ver
         first = answer.words[0];
         length = strcspn(first, "/");
     }
-    match = vski_choose_verb(list, first, length, &chosen);
-    if (match != MATCH_ONE) {
-        code = vski_fail_verb(error,
-                              match == MATCH_AMBIGUOUS ? VSK_AMBIGUOUS_COMMAND : VSK_UNKNOWN_COMMAND,
-                              list, first, length);
-        if (answer.words == NULL)
+    code = choose(source, library_name, list, first, length, name, &at, error);
+    vski_free_verbs(list);
+    if (code != 0) {
+        if (answer.words == NULL && (code == VSK_AMBIGUOUS_COMMAND || code == VSK_UNKNOWN_COMMAND))
             vski_expansion_blame(line, 0, error);
         free(answer.words);
         return code;
     }
-    memcpy(name, chosen, VSK_VERB_SIZE);
-    if (answer.words != NULL)                   /* the word came later: from the start */
-        at = list->blocks_at;
-    else
-        at = strlen(name) == length ? list->exact_at : list->prefix_at;
-    vski_free_verbs(list);
-    if (!vski_source_seek(source, at))
+    if (!vski_source_seek(source, at, answer.words == NULL, &again))
         code = vski_fail_read(error, VSL_UNREADABLE, library_name, NULL);
     if (code == 0)
-        code = vski_load_from(source, library_name, name, command, error);
+        code = vski_load_from(&again, library_name, name, command, error);
     if (code == 0) {
         memcpy(verb, name, VSK_VERB_SIZE);
         if (options->environment != NULL && options->read_environment != NULL)

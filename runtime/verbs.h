@@ -17,7 +17,7 @@ extern "C" {
 
 /* Names are kept in chunks of this many, each name its 9 bytes (and, for
  * a list that keeps kinds, one byte more). */
-#define VSKI_VERB_CHUNK 64
+#define VSKI_VERB_CHUNK 128
 
 typedef struct VerbChunk {
     struct VerbChunk *next;     /* the chunk's entries follow it */
@@ -30,21 +30,37 @@ typedef enum VerbKind {
     VERB_HELP                   /* the help block of the block right before */
 } VerbKind;
 
-/* Every block's name in file order, and where the blocks of the word the
- * pass looked for (if any) lie. */
+/* Every block's name in file order (unless the pass chooses by a word
+ * known beforehand, which keeps none), and what the blocks of that word
+ * say: where the first whose whole name it is lies, where the first whose
+ * name it begins lies, and whether it begins two names. */
 typedef struct VerbList {
     VerbChunk *first, *last;
     unsigned long count;        /* blocks */
     size_t entry_size;          /* VSK_VERB_SIZE, or one more with its kind */
+    int keep_names;             /* 0: a word is known, the names are not kept */
     const char *word;           /* null: the word is not known yet */
     size_t word_length;
     unsigned long blocks_at;    /* where the first block lies */
     unsigned long exact_at;     /* the first block whose whole name is word */
     unsigned long prefix_at;    /* the first block whose name word begins */
-    int has_exact, has_prefix;
+    int has_exact, has_prefix, ambiguous;
+    char exact_name[VSK_VERB_SIZE], prefix_name[VSK_VERB_SIZE];
 } VerbList;
 
-/* An empty list; with_kinds keeps each block's kind (help blocks found). */
+/* Where the next byte of a window or memory source lies in the library (verb_list.c). */
+unsigned long vski_source_offset(const LibrarySource *source);
+
+/* A source again that reads source's library from offset on (one
+ * vski_source_offset gave): for a file the same file (so source is read
+ * no further), through its window, or through stdio alone for one_block,
+ * the one block there; 1, or 0 when offset cannot be reached. */
+int vski_source_seek(LibrarySource *source, unsigned long offset, int one_block,
+                     LibrarySource *again);
+
+/* An empty list; with_kinds keeps each block's kind (help blocks found);
+ * a word (not null) is chosen by the pass itself, which then keeps no
+ * names. */
 void vski_verb_list_start(VerbList *list, int with_kinds, const char *word, size_t length);
 
 /* Read the library's signature and every block to its end into list,
@@ -52,6 +68,10 @@ void vski_verb_list_start(VerbList *list, int with_kinds, const char *word, size
  * (?VSK02, ?VSK04, ?VSK06) with error filled in naming library_name. */
 int vski_read_verbs(LibrarySource *source, const char *library_name, VerbList *list,
                     VskError *error);
+
+/* A function name (at most 8 characters of it) at the end of list, as a
+ * block of that name would be (VERB_FIRST): 1, or 0 without memory. */
+int vski_add_verb(VerbList *list, const char *name);
 
 void vski_free_verbs(VerbList *list);
 

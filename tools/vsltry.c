@@ -67,6 +67,25 @@ static int print_usage_text(const char *library, const char *function)
     return finish_output(TOOL, 0);
 }
 
+/* The message of a failed call, on standard output, and the line
+ * "(in ORIGIN)" where its word came from a variable or a file; status 1. */
+static int failed(const VskError *error)
+{
+    const char *origin = vsk_error_origin(error);
+    if (error->message != NULL)
+        fputs(error->message, stdout);
+    else
+        fputs(vsk_message_format(error->code == VSK_NO_MEMORY_FOR_SWITCH ? VSK_NO_MEMORY_FOR_SWITCH
+                                                                         : VSK_NO_MEMORY),
+              stdout);
+    if (origin != NULL) {
+        fputs("(in ", stdout);
+        fputs(origin, stdout);
+        fputs(")\n", stdout);
+    }
+    return finish_output(TOOL, 1);
+}
+
 #ifndef __MSDOS__
 /* The completion script of FUNCTION for shell, completing for program
  * (null: FUNCTION in lower case). */
@@ -90,6 +109,54 @@ static int print_completion(enum CompletionShell shell, const char *library, con
     written = write_completion(stdout, shell, &command, function, program);
     free(lowered);
     return written != 0 ? out_of_memory(TOOL) : finish_output(TOOL, 0);
+}
+
+/* The completion script of the commands of library for shell, completing
+ * for program: the library read whole, then each function from it. */
+static int print_verb_completion(enum CompletionShell shell, const char *library,
+                                 const char *program)
+{
+    VskError error;
+    size_t size = 0, room = 65536, got;
+    char *bytes, *grown;
+    int code, status;
+    FILE *file = vsk_host_fopen(library, "rb");
+    error.code = 0;
+    error.message = NULL;
+    if (file == NULL) {
+        printf(vsk_message_format(VSK_LIBRARY_NOT_FOUND), library);
+        return finish_output(TOOL, 1);
+    }
+    bytes = (char *)malloc(room);
+    while (bytes != NULL && (got = fread(bytes + size, 1, room - size, file)) > 0) {
+        size += got;
+        if (size == room) {
+            grown = room <= (size_t)-1 / 2 ? (char *)realloc(bytes, room * 2) : NULL;
+            if (grown == NULL)
+                free(bytes);
+            bytes = grown;
+            room *= 2;
+        }
+    }
+    code = bytes != NULL && ferror(file) ? VSK_NOT_A_LIBRARY : 0;
+    fclose(file);
+    if (bytes == NULL)
+        return out_of_memory(TOOL);
+    if (code != 0) {
+        free(bytes);
+        printf(vsk_message_format(code), library);
+        return finish_output(TOOL, 1);
+    }
+    code = write_verb_completion(stdout, shell, bytes, size, library, program, &error);
+    free(bytes);
+    if (code < 0)
+        return out_of_memory(TOOL);
+    if (code > 0) {
+        status = failed(&error);
+        vsk_error_free(&error);
+        return status;
+    }
+    return finish_output(TOOL, 0);
 }
 #endif
 
@@ -151,25 +218,6 @@ static void read_try_options(int argc, char **argv, int first, TryOptions *optio
         }
     }
     options->used = at - first;
-}
-
-/* The message of a failed call, on standard output, and the line
- * "(in ORIGIN)" where its word came from a variable or a file; status 1. */
-static int failed(const VskError *error)
-{
-    const char *origin = vsk_error_origin(error);
-    if (error->message != NULL)
-        fputs(error->message, stdout);
-    else
-        fputs(vsk_message_format(error->code == VSK_NO_MEMORY_FOR_SWITCH ? VSK_NO_MEMORY_FOR_SWITCH
-                                                                         : VSK_NO_MEMORY),
-              stdout);
-    if (origin != NULL) {
-        fputs("(in ", stdout);
-        fputs(origin, stdout);
-        fputs(")\n", stdout);
-    }
-    return finish_output(TOOL, 1);
 }
 
 /* LIBRARY argv[0], FUNCTION argv[1], the ARGUMENTs after them (the name
@@ -286,6 +334,8 @@ int main(int argc, char **argv)
 #ifndef __MSDOS__
     if (argc >= 2 && strcmp(argv[1], "--completion") == 0) {
         enum CompletionShell shell = argc >= 3 ? completion_shell(argv[2]) : SHELL_UNKNOWN;
+        if (shell != SHELL_UNKNOWN && argc == 6 && strcmp(argv[3], "--verbs") == 0)
+            return print_verb_completion(shell, argv[4], argv[5]);
         if (shell != SHELL_UNKNOWN && (argc == 5 || argc == 6))
             return print_completion(shell, argv[3], argv[4], argc == 6 ? argv[5] : NULL);
         fputs(COMPLETION_USAGE, stdout);
