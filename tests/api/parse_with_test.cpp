@@ -230,4 +230,34 @@ TEST(CppParseOptions, ParseWithOptionsAndOrigin)
     }
 }
 
+// voskar::parse_verb with options: the word from a file, the variable
+// named after the chosen function, a refused word's origin.
+TEST(CppParseOptions, ParseVerbWithOptions)
+{
+    const Toolbox &t = toolbox();
+    ResponseDir dir;
+    dir.write("CMD.RSP", "print a\n");
+    setenv("TOOL_PRINT", "/FEED /zz", 1);
+    voskar::ParseOptions options;
+    options.environment = "TOOL_%s";
+    options.response_files = true;
+    Arguments a({"@CMD.RSP"});
+    try {
+        voskar::parse_verb(t.bytes.data(), t.bytes.size(), "TOOLBOX.VSL", a.argc(), a.argv.data(),
+                           options, voskar::defer_prompts);
+        FAIL() << "no error";
+    } catch (const voskar::VerbError &error) {
+        EXPECT_EQ(error.verb().name, "PRINT");
+        ASSERT_TRUE(error.origin().has_value());
+        EXPECT_EQ(*error.origin(), "environment variable TOOL_PRINT");
+    }
+    setenv("TOOL_PRINT", "/FEED", 1);
+    voskar::Verb verb = voskar::parse_verb(t.path, a.argc(), a.argv.data(), options,
+                                           [](std::string_view) { return std::nullopt; });
+    EXPECT_EQ(verb.name, "PRINT");
+    EXPECT_EQ(verb.command["P1"].value(), "a");
+    EXPECT_TRUE(verb.command["FEED"].on());
+    unsetenv("TOOL_PRINT");
+}
+
 }  // namespace

@@ -165,6 +165,18 @@ struct ParseOptions {
     bool response_files = false;
 };
 
+// The runtime's options for these, with prompter; they refer to
+// options.environment, which must outlive them.
+inline VskParseOptions runtime_options(const ParseOptions &options, const VskPrompter *prompter)
+{
+    VskParseOptions with;
+    with.size = sizeof with;
+    with.prompter = prompter;
+    with.environment = options.environment.empty() ? nullptr : options.environment.c_str();
+    with.response_files = options.response_files ? 1 : 0;
+    return with;
+}
+
 // One function's command line: loaded from a library or built by the
 // program. Move-only; releases what the runtime allocated for it.
 class Command {
@@ -476,11 +488,7 @@ private:
     {
         if (options == nullptr)
             return vsk_parse(get(), argc, argv, prompter, &error);
-        VskParseOptions with;
-        with.size = sizeof with;
-        with.prompter = prompter;
-        with.environment = options->environment.empty() ? nullptr : options->environment.c_str();
-        with.response_files = options->response_files ? 1 : 0;
+        VskParseOptions with = runtime_options(*options, prompter);
         return vsk_parse_with(get(), argc, argv, &with, &error);
     }
 
@@ -553,23 +561,24 @@ public:
     };
 
     static Verb run(const Library &library, int argc, char *const *argv,
-                    const VskPrompter *prompter)
+                    const VskPrompter *prompter, const ParseOptions *options = nullptr)
     {
         Verb verb{std::string(), Command()};
         char name[VSK_VERB_SIZE] = {0};
         VskError error = {0, nullptr};
-        int code = call(library, verb, name, argc, argv, prompter, &error);
+        int code = call(library, verb, name, argc, argv, prompter, options, &error);
         return settle(verb, name, code, error);
     }
 
-    static Verb run_asking(const Library &library, int argc, char *const *argv, Command::Ask &ask)
+    static Verb run_asking(const Library &library, int argc, char *const *argv, Command::Ask &ask,
+                           const ParseOptions *options = nullptr)
     {
         Command::Asking asking{&ask, nullptr, false};
         VskPrompter prompter = {&Command::answer, &asking};
         Verb verb{std::string(), Command()};
         char name[VSK_VERB_SIZE] = {0};
         VskError error = {0, nullptr};
-        int code = call(library, verb, name, argc, argv, &prompter, &error);
+        int code = call(library, verb, name, argc, argv, &prompter, options, &error);
         if (asking.thrown) {
             vsk_error_free(&error);
             std::rethrow_exception(asking.thrown);
@@ -595,8 +604,13 @@ public:
 
 private:
     static int call(const Library &library, Verb &verb, char *name, int argc, char *const *argv,
-                    const VskPrompter *prompter, VskError *error)
+                    const VskPrompter *prompter, const ParseOptions *options, VskError *error)
     {
+        if (options != nullptr) {
+            VskParseOptions with = runtime_options(*options, prompter);
+            return vsk_parse_verb_with(library.bytes, library.size, library.name.c_str(),
+                                       verb.command.get(), name, argc, argv, &with, error);
+        }
         if (library.bytes == nullptr)
             return vsk_parse_verb(library.name.c_str(), verb.command.get(), name, argc, argv,
                                   prompter, error);
@@ -666,6 +680,44 @@ inline Verb parse_verb(const void *bytes, std::size_t size, const std::string &l
                        char *const *argv, Command::Ask ask)
 {
     return VerbCall::run_asking({library, bytes, size}, argc, argv, ask);
+}
+
+// Each of the six with options: the variable ("%s" in its name the chosen
+// function's name) and response files, as vsk_parse_verb_with reads them.
+inline Verb parse_verb(const std::string &library, int argc, char **argv,
+                       const ParseOptions &options)
+{
+    return VerbCall::run({library, nullptr, 0}, argc, argv, nullptr, &options);
+}
+
+inline Verb parse_verb(const std::string &library, int argc, char *const *argv,
+                       const ParseOptions &options, deferred_t)
+{
+    return VerbCall::run({library, nullptr, 0}, argc, argv, &vsk_defer_prompts, &options);
+}
+
+inline Verb parse_verb(const std::string &library, int argc, char *const *argv,
+                       const ParseOptions &options, Command::Ask ask)
+{
+    return VerbCall::run_asking({library, nullptr, 0}, argc, argv, ask, &options);
+}
+
+inline Verb parse_verb(const void *bytes, std::size_t size, const std::string &library, int argc,
+                       char **argv, const ParseOptions &options)
+{
+    return VerbCall::run({library, bytes, size}, argc, argv, nullptr, &options);
+}
+
+inline Verb parse_verb(const void *bytes, std::size_t size, const std::string &library, int argc,
+                       char *const *argv, const ParseOptions &options, deferred_t)
+{
+    return VerbCall::run({library, bytes, size}, argc, argv, &vsk_defer_prompts, &options);
+}
+
+inline Verb parse_verb(const void *bytes, std::size_t size, const std::string &library, int argc,
+                       char *const *argv, const ParseOptions &options, Command::Ask ask)
+{
+    return VerbCall::run_asking({library, bytes, size}, argc, argv, ask, &options);
 }
 
 // The commands of the library file, one a line (vsk_format_verbs).
