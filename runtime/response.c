@@ -59,10 +59,12 @@ static int read_text(Expansion *expansion, FILE *file, WordSource *source, size_
 {
     size_t used = 0, room = 0, got, kept;
     char *text = NULL;
+#if !defined(__MSDOS__)
     long size;
     /* A file that says its size is read with one allocation (within the
-     * limit: the text ends before that); a stream that does not, in a
-     * buffer that grows. */
+     * limit: the text ends before that); a stream that does not, and every
+     * file on DOS, where the program's bytes are few, in a buffer that
+     * grows. */
     if (fseek(file, 0L, SEEK_END) == 0 && (size = ftell(file)) >= 0 &&
         fseek(file, 0L, SEEK_SET) == 0) {
         if ((unsigned long)size > MOST_BYTES)
@@ -71,6 +73,7 @@ static int read_text(Expansion *expansion, FILE *file, WordSource *source, size_
             (text = (char *)malloc((size_t)size + 2)) != NULL)
             room = (size_t)size + 2;
     }
+#endif
     for (;;) {
         if (room - used < 2) {
             size_t grown = room == 0 ? READ_STEP : room <= (size_t)-1 / 2 ? room * 2 : (size_t)-1;
