@@ -1,4 +1,4 @@
-/* parse_with.c - the parses with options: switches set once in an
+/* parse_with.c - the parse with options: switches set once in an
  * environment variable, and response files. */
 #include <stddef.h>
 #include <string.h>
@@ -55,14 +55,4 @@ int vsk_parse_with(CommandDef *command, int argc, char *const *argv,
     }
     vski_expansion_free(&words);
     return code;
-}
-
-int vsk_parse_verb_with(const void *bytes, size_t size, const char *library_name,
-                        CommandDef *command, char *verb, int argc, char *const *argv,
-                        const VskParseOptions *options, VskError *error)
-{
-    Options o;
-    vski_read_parse_options(options, &o);
-    return vski_parse_verb_over(bytes == NULL, bytes, size, library_name, command, verb, argc,
-                                argv, &o, error);
 }

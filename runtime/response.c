@@ -140,7 +140,7 @@ static int expand_file(Expansion *expansion, WordSource *source, size_t length, 
         if (expansion->words >= MOST_WORDS)
             return refuse(expansion, VSK_RESPONSE_TOO_LARGE, source->name, strlen(source->name),
                           from, from_line);
-        ++expansion->words;
+        expansion->words += 1;          /* not ++: see words.c */
         at_words |= out[0] == '@';
         code = vski_expansion_add(expansion, out, source, line);
         if (code != 0)
@@ -179,7 +179,7 @@ static int read_file(Expansion *expansion, const char *name, size_t length, int 
         return refuse(expansion, VSK_RESPONSE_TOO_DEEP, name, length, from, from_line);
     if (expansion->files >= MOST_FILES)
         return refuse(expansion, VSK_RESPONSE_TOO_LARGE, name, length, from, from_line);
-    ++expansion->files;
+    expansion->files += 1;
     source = new_source(expansion, length, 0);
     if (source == NULL)
         return no_memory(expansion);
@@ -276,7 +276,7 @@ int vski_read_environment(Expansion *expansion, const char *pattern, const char 
         if (expansion->words >= MOST_WORDS)
             return refuse(expansion, VSK_RESPONSE_TOO_LARGE, source->name, strlen(source->name),
                           source, line);
-        ++expansion->words;
+        expansion->words += 1;          /* not ++: see words.c */
         if (out[0] != '/')
             return refuse(expansion, VSK_ENV_NOT_A_SWITCH, out, length, source, line);
         code = vski_expansion_add(expansion, out, source, line);

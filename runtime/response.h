@@ -92,7 +92,8 @@ typedef struct Options {
  * the size given (the rest null or 0); given null: none. */
 void vski_read_parse_options(const VskParseOptions *given, Options *options);
 
-/* No options: words as given, no variable, prompter as it is. */
+/* No options: words as given, no variable, prompter as it is
+ * (word_list.c, which every parse of words links). */
 void vski_plain_options(Options *options, const VskPrompter *prompter);
 
 /* A verb parse over the library file library_name (from_file) or bytes. */

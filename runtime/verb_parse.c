@@ -275,15 +275,6 @@ static int parse_verb(LibrarySource *source, const char *library_name, CommandDe
     return code;
 }
 
-void vski_plain_options(Options *options, const VskPrompter *prompter)
-{
-    options->prompter = prompter;
-    options->environment = NULL;
-    options->response_files = 0;
-    options->expand = NULL;
-    options->read_environment = NULL;
-}
-
 int vski_parse_verb_over(int from_file, const void *bytes, size_t size,
                          const char *library_name, CommandDef *command, char *verb, int argc,
                          char *const *argv, const Options *options, VskError *error)

@@ -115,3 +115,12 @@ int vski_expansion_add(Expansion *expansion, const char *text, const WordSource 
     ++expansion->count;
     return 0;
 }
+
+void vski_plain_options(Options *options, const VskPrompter *prompter)
+{
+    options->prompter = prompter;
+    options->environment = NULL;
+    options->response_files = 0;
+    options->expand = NULL;
+    options->read_environment = NULL;
+}

@@ -6,6 +6,11 @@
 
 #define END_OF_TEXT 0x1A
 
+/* A count kept in an unsigned long is raised with += 1, never ++: bcc
+ * compiles ++ of a long through a pointer with a common scratch word,
+ * and the DOS linker then pulls in every archive member that holds one,
+ * needed or not. */
+
 /* Whether c is a byte of a word that needs no second look: every byte
  * above the double quote is (the bytes that separate, quote or end a text
  * all lie at or below it). */
@@ -76,7 +81,7 @@ static void skip_separators(WordCut *cut)
             ++cut->at;
         } else if ((end = line_end(cut, cut->at)) != 0) {
             cut->at += end;
-            ++cut->line;
+            cut->line += 1;
             cut->line_start = 1;
         } else if (cut->comments && cut->line_start && cut->text[cut->at] == '!') {
             while (!ends(cut, cut->at) && line_end(cut, cut->at) == 0)
@@ -132,7 +137,7 @@ WordResult vski_next_word(WordCut *cut, char *out, size_t *length, unsigned long
             ++at;
         } else {
             at += end;
-            ++cut->line;
+            cut->line += 1;
             cut->line_start = 1;
         }
     }
