@@ -26,6 +26,13 @@ static int refuse(Expansion *expansion, int code, const char *subject, size_t le
     return code;
 }
 
+/* The same with the name of named as the subject. */
+static int refuse_named(Expansion *expansion, int code, const WordSource *named,
+                        const WordSource *source, unsigned long line)
+{
+    return refuse(expansion, code, named->name, strlen(named->name), source, line);
+}
+
 static int no_memory(Expansion *expansion)
 {
     return vski_fail(expansion->error, VSK_NO_MEMORY, NULL, 0);
@@ -91,16 +98,15 @@ static int read_text(Expansion *expansion, FILE *file, WordSource *source, size_
         used += kept;
         if (expansion->bytes > MOST_BYTES) {
             free(text);
-            return refuse(expansion, VSK_RESPONSE_TOO_LARGE, source->name, strlen(source->name),
-                          from, from_line);
+            return refuse_named(expansion, VSK_RESPONSE_TOO_LARGE, source, from, from_line);
         }
         if (kept < got)
             break;                              /* a NUL or 0x1A ends the text */
         if (got == 0) {
             if (ferror(file)) {
                 free(text);
-                return refuse(expansion, VSK_RESPONSE_UNREADABLE, source->name,
-                              strlen(source->name), from, from_line);
+                return refuse_named(expansion, VSK_RESPONSE_UNREADABLE, source, from,
+                                    from_line);
             }
             if (feof(file))
                 break;
@@ -138,8 +144,7 @@ static int expand_file(Expansion *expansion, WordSource *source, size_t length, 
     vski_words_start(&cut, source->text, length, 1);
     while ((result = vski_next_word(&cut, out, &word_length, &line)) == WORD_FOUND) {
         if (expansion->words >= MOST_WORDS)
-            return refuse(expansion, VSK_RESPONSE_TOO_LARGE, source->name, strlen(source->name),
-                          from, from_line);
+            return refuse_named(expansion, VSK_RESPONSE_TOO_LARGE, source, from, from_line);
         expansion->words += 1;          /* not ++: see words.c */
         at_words |= out[0] == '@';
         code = vski_expansion_add(expansion, out, source, line);
@@ -148,12 +153,12 @@ static int expand_file(Expansion *expansion, WordSource *source, size_t length, 
         out += word_length + 1;
     }
     if (result == WORD_UNCLOSED)
-        return refuse(expansion, VSK_RESPONSE_UNCLOSED, source->name, strlen(source->name), source,
-                      line);
+        return refuse_named(expansion, VSK_RESPONSE_UNCLOSED, source, source, line);
     if (!at_words)
         return 0;
     count = expansion->count - first;
-    pending = (Pending *)malloc(count * sizeof *pending);    /* count * 16 < size_t: they fit */
+    /* No larger than the origins these words have already: the size fits. */
+    pending = (Pending *)malloc(count * sizeof *pending);
     if (pending == NULL)
         return no_memory(expansion);
     for (i = 0; i < count; ++i) {
@@ -274,8 +279,7 @@ int vski_read_environment(Expansion *expansion, const char *pattern, const char 
     vski_words_start(&cut, source->text, strlen(source->text), 0);
     while ((result = vski_next_word(&cut, out, &length, &line)) == WORD_FOUND) {
         if (expansion->words >= MOST_WORDS)
-            return refuse(expansion, VSK_RESPONSE_TOO_LARGE, source->name, strlen(source->name),
-                          source, line);
+            return refuse_named(expansion, VSK_RESPONSE_TOO_LARGE, source, source, line);
         expansion->words += 1;          /* not ++: see words.c */
         if (out[0] != '/')
             return refuse(expansion, VSK_ENV_NOT_A_SWITCH, out, length, source, line);
@@ -285,8 +289,7 @@ int vski_read_environment(Expansion *expansion, const char *pattern, const char 
         out += length + 1;
     }
     if (result == WORD_UNCLOSED)
-        return refuse(expansion, VSK_RESPONSE_UNCLOSED, source->name, strlen(source->name), source,
-                      line);
+        return refuse_named(expansion, VSK_RESPONSE_UNCLOSED, source, source, line);
     return 0;
 }
 

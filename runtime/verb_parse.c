@@ -100,6 +100,13 @@ static int ask_command(const VskPrompter *prompter, Answer *answer, VskError *er
     }
 }
 
+/* Append the word at index of line to rest, with its origin. */
+static int add_word(Expansion *rest, const Expansion *line, size_t index)
+{
+    return vski_expansion_add(rest, line->texts[index], line->origins[index].source,
+                              line->origins[index].line);
+}
+
 /* The words the chosen function parses, with their origins, into rest:
  * the variable's words (line's from from_variable on); the rest of the
  * first word from its first "/"; the answer's further words and the rest
@@ -110,24 +117,22 @@ static int rest_of_line(const Expansion *line, size_t from_variable, const char 
 {
     size_t i;
     const char *tail;
-    int code = 0;
-    const WordSource *first_source = answer->words != NULL ? NULL : line->origins[0].source;
-    unsigned long first_line = answer->words != NULL ? 0UL : line->origins[0].line;
+    int code = 0, asked = answer->words != NULL;
+    const WordOrigin *origin = line->count > 0 ? &line->origins[0] : NULL;
     for (i = from_variable; i < line->count && code == 0; ++i)
-        code = vski_expansion_add(rest, line->texts[i], line->origins[i].source,
-                                  line->origins[i].line);
+        code = add_word(rest, line, i);
     if (code == 0 && first[word_length] == '/')
-        code = vski_expansion_add(rest, first + word_length, first_source, first_line);
-    for (i = 1; answer->words != NULL && i < answer->count && code == 0; ++i)
+        code = vski_expansion_add(rest, first + word_length, asked ? NULL : origin->source,
+                                  asked ? 0UL : origin->line);
+    for (i = 1; asked && i < answer->count && code == 0; ++i)
         code = vski_expansion_add(rest, answer->words[i], NULL, 0UL);
-    if (code == 0 && answer->words != NULL && from_variable > 0) {
+    if (code == 0 && asked && from_variable > 0) {
         tail = line->texts[0] + strcspn(line->texts[0], "/");
         if (*tail == '/')
-            code = vski_expansion_add(rest, tail, line->origins[0].source, line->origins[0].line);
+            code = vski_expansion_add(rest, tail, origin->source, origin->line);
     }
     for (i = 1; i < from_variable && code == 0; ++i)
-        code = vski_expansion_add(rest, line->texts[i], line->origins[i].source,
-                                  line->origins[i].line);
+        code = add_word(rest, line, i);
     return code;
 }
 
