@@ -26,6 +26,20 @@ int vski_fail(VskError *error, int code, const char *subject, size_t length);
 int vski_fail_token(VskError *error, int code, const char *subject, size_t length,
                     const char *token, size_t token_length);
 
+/* The same, keeping also origin[0..origin_length) (where the refused word
+ * came from; empty: the command line) behind the token. */
+int vski_fail_full(VskError *error, int code, const char *subject, size_t length,
+                   const char *token, size_t token_length, const char *origin,
+                   size_t origin_length);
+
+/* The origin vski_fail_full kept for error ("" where none); null when the
+ * message is null or no message of the table. */
+const char *vski_error_origin_text(const VskError *error);
+
+/* Keep origin[0..length) as where error's refused word came from; where
+ * memory for that lacks, error stays as it was. */
+void vski_error_set_origin(VskError *error, const char *origin, size_t length);
+
 /* The token vski_fail_token kept for error (?VSK08); null when there is
  * none. */
 const char *vski_error_token(const VskError *error);
@@ -49,6 +63,12 @@ void vski_print_error(const VskError *error);
 __attribute__((noreturn))
 #endif
 void vski_exit_with(const VskError *error);
+
+/* ---- the environment (environment.c) ---- */
+
+/* A heap copy of the value of the variable name; null when it is unset,
+ * or without memory (then *no_memory is set). */
+char *vski_environment_value(const char *name, int *no_memory);
 
 /* ---- what the runtime allocated (ownership.c) ---- */
 
@@ -143,6 +163,15 @@ char *vski_ask_console(void *out_of_memory, const char *label);
 /* Give the positional text at position (from 1) to its parameter: 0, or
  * the message number. */
 int vski_assign_parameter(Parse *parse, const char *text, size_t length, int position);
+
+/* The three steps of a parse over the arguments texts[0..count) (the
+ * program's name not among them) taken from texts[first] on and then from
+ * texts[0] up to it, values held as values, prompter null the console: 0,
+ * or the message number, *refused then the index of the text refused
+ * (count where the failure was no text's). */
+int vski_parse_texts(CommandDef *command, const char *const *texts, size_t count, size_t first,
+                     const VskPrompter *prompter, Holding values, VskError *error,
+                     size_t *refused);
 
 #ifdef __cplusplus
 }

@@ -24,7 +24,12 @@ static const Message messages[] = {
     {VSK_NO_DEFINITION, "?VSK16: No command definition to parse\n", SUBJECT_NONE},
     {VSK_AMBIGUOUS_COMMAND, "?VSK17: Ambiguous command, '%s'\n", SUBJECT_RAISED},
     {VSK_UNKNOWN_COMMAND, "?VSK18: Unknown command, '%s'\n", SUBJECT_SHOWN},
-    {VSK_RESPONSE_UNCLOSED, "?VSK22: Unclosed quote in '%s'\n", SUBJECT_SHOWN}
+    {VSK_ENV_NOT_A_SWITCH, "?VSK19: Only switches may be set in the environment, '%s'\n",
+     SUBJECT_SHOWN},
+    {VSK_RESPONSE_TOO_DEEP, "?VSK20: Response files nested too deeply, '%s'\n", SUBJECT_SHOWN},
+    {VSK_RESPONSE_UNREADABLE, "?VSK21: Response file '%s' cannot be read\n", SUBJECT_SHOWN},
+    {VSK_RESPONSE_UNCLOSED, "?VSK22: Unclosed quote in '%s'\n", SUBJECT_SHOWN},
+    {VSK_RESPONSE_TOO_LARGE, "?VSK23: Response files too large, '%s'\n", SUBJECT_SHOWN}
 };
 
 /* The row whose own code is code: the table's order is no part of it. */

@@ -31,6 +31,10 @@ const Message *vski_message(int code);
 /* The prompt for a missing parameter: "_" label ": ". */
 #define VSKI_PROMPT_FORMAT "_%s: "
 
+/* Where a word from an environment variable came from: this, then the
+ * variable's name. */
+#define VSKI_ORIGIN_ENVIRONMENT "environment variable "
+
 #ifdef __cplusplus
 }
 #endif

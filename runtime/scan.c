@@ -155,7 +155,12 @@ char *vski_ask_console(void *out_of_memory, const char *label)
     char *line;
     int c = EOF;
     FILE *input = answer_input();
-    printf(VSKI_PROMPT_FORMAT, label);
+    for (c = 0; VSKI_PROMPT_FORMAT[c] != '\0'; ++c)     /* its one %s the label */
+        if (VSKI_PROMPT_FORMAT[c] == '%' && VSKI_PROMPT_FORMAT[++c] == 's')
+            fputs(label, stdout);
+        else
+            putchar(VSKI_PROMPT_FORMAT[c]);
+    c = EOF;
     fflush(stdout);
     line = (char *)malloc(size);
     while (line != NULL && (c = getc(input)) != EOF && c != '\n') {
@@ -212,13 +217,15 @@ static void start(Parse *p, CommandDef *command, const VskPrompter *prompter, Ho
     console->context = &p->out_of_memory;
 }
 
-/* The three steps over one command; values held as kind. */
-static int parse(CommandDef *command, int argc, char *const *argv, const VskPrompter *prompter,
-                 Holding values, VskError *error)
+int vski_parse_texts(CommandDef *command, const char *const *texts, size_t count, size_t first,
+                     const VskPrompter *prompter, Holding values, VskError *error,
+                     size_t *refused)
 {
     Parse p;
     VskPrompter console;
-    int position = 0, i, code;
+    int position = 0, code;
+    size_t i, k;
+    *refused = count;
     vsk_error_free(error);
     if (command == NULL)
         return vski_fail(error, VSK_NO_DEFINITION, NULL, 0);
@@ -227,14 +234,28 @@ static int parse(CommandDef *command, int argc, char *const *argv, const VskProm
     start(&p, command, prompter, values, error, &console);
     set_initial_statuses(command);
     code = 0;
-    for (i = 1; i < argc && code == 0; ++i)
-        code = scan_argument(&p, argv[i], &position);
+    i = first < count ? first : 0;
+    for (k = 0; k < count && code == 0; ++k) {
+        if ((code = scan_argument(&p, texts[i], &position)) != 0)
+            *refused = i;
+        i = i + 1 < count ? i + 1 : 0;
+    }
     vski_free_switch_index(&p.index);
     if (code != 0)
         return code;
     if (p.prompter->ask == NULL)                /* deferred: vsk_prompt_missing asks */
         return 0;
     return prompt_missing(&p);
+}
+
+/* The three steps over argv[1..argc); values held as kind. */
+static int parse(CommandDef *command, int argc, char *const *argv, const VskPrompter *prompter,
+                 Holding values, VskError *error)
+{
+    size_t refused;
+    return vski_parse_texts(command, argc > 1 ? (const char *const *)(argv + 1) : NULL,
+                            argc > 1 ? (size_t)argc - 1 : 0, 0, prompter, values, error,
+                            &refused);
 }
 
 int vsk_parse(CommandDef *command, int argc, char *const *argv, const VskPrompter *prompter,

@@ -5,6 +5,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "response.h"
 #include "verbs.h"
 #include "words.h"
 
@@ -27,14 +28,16 @@ typedef struct Answer {
 /* Cut line into answer's words: 0, ?VSK22 (a quote left open), ?VSK06. */
 static int cut_answer(const char *line, Answer *answer, VskError *error)
 {
-    const char *end = line + strlen(line), *at = line;
-    size_t count = 0, length, size, n = (size_t)(end - line);
+    size_t count = 0, length, size, n = strlen(line);
+    unsigned long at_line;
     char *text, *scratch;
+    WordCut cut;
     WordResult result;
     scratch = (char *)malloc(n + 1);
     if (scratch == NULL)
         return vski_fail(error, VSK_NO_MEMORY, NULL, 0);
-    while ((result = vski_next_word(&at, end, scratch, &length)) == WORD_FOUND)
+    vski_words_start(&cut, line, n, 0);
+    while ((result = vski_next_word(&cut, scratch, &length, &at_line)) == WORD_FOUND)
         ++count;
     free(scratch);
     if (result == WORD_UNCLOSED)
@@ -48,10 +51,9 @@ static int cut_answer(const char *line, Answer *answer, VskError *error)
         return vski_fail(error, VSK_NO_MEMORY, NULL, 0);
     answer->count = count;
     text = (char *)(answer->words + count);
-    at = line;
+    vski_words_start(&cut, line, n, 0);
     for (count = 0; count < answer->count; ++count) {
-        vski_next_word(&at, end, text, &length);
-        text[length] = '\0';
+        vski_next_word(&cut, text, &length, &at_line);
         answer->words[count] = text;
         text += length + 1;
     }
@@ -99,39 +101,40 @@ static int ask_command(const VskPrompter *prompter, Answer *answer, VskError *er
     }
 }
 
-/* The arguments the chosen function parses: argv[0]; the rest of the first
- * word from its first "/"; the answer's further words and the rest of
- * argv[1] from its first "/" (when the word was asked for); argv[2] on. A
- * heap array, null without memory. */
-static char **rest_of_line(int argc, char *const *argv, const char *first, size_t word_length,
-                           const Answer *answer, int *count)
+/* Append the word at index of line to rest, with its origin. */
+static int add_word(Expansion *rest, const Expansion *line, size_t index)
 {
-    static char program[] = "";
-    size_t words = answer->words != NULL ? answer->count : 0, n, i;
-    char **rest;
+    return vski_expansion_add(rest, line->texts[index], line->origins[index].source,
+                              line->origins[index].line);
+}
+
+/* The words the chosen function parses, with their origins, into rest:
+ * the variable's words (line's from from_variable on); the rest of the
+ * first word from its first "/"; the answer's further words and the rest
+ * of the command line's first word from its first "/" (when the word was
+ * asked for); the command line's further words. 0, or ?VSK06. */
+static int rest_of_line(const Expansion *line, size_t from_variable, const char *first,
+                        size_t word_length, const Answer *answer, Expansion *rest)
+{
+    size_t i;
     const char *tail;
-    n = 3 + words + (argc > 2 ? (size_t)argc - 2 : 0);
-    if (n > (size_t)-1 / sizeof *rest - 1 || n > (size_t)INT_MAX)
-        return NULL;
-    rest = (char **)malloc((n + 1) * sizeof *rest);
-    if (rest == NULL)
-        return NULL;
-    n = 0;
-    rest[n++] = argc > 0 && argv[0] != NULL ? argv[0] : program;
-    if (first[word_length] == '/')
-        rest[n++] = (char *)first + word_length;       /* never written through */
-    for (i = 1; i < words; ++i)
-        rest[n++] = answer->words[i];
-    if (words > 0 && argc > 1) {
-        tail = argv[1] + strcspn(argv[1], "/");
+    int code = 0, asked = answer->words != NULL;
+    const WordOrigin *origin = line->count > 0 ? &line->origins[0] : NULL;
+    for (i = from_variable; i < line->count && code == 0; ++i)
+        code = add_word(rest, line, i);
+    if (code == 0 && first[word_length] == '/')
+        code = vski_expansion_add(rest, first + word_length, asked ? NULL : origin->source,
+                                  asked ? 0UL : origin->line);
+    for (i = 1; asked && i < answer->count && code == 0; ++i)
+        code = vski_expansion_add(rest, answer->words[i], NULL, 0UL);
+    if (code == 0 && asked && from_variable > 0) {
+        tail = line->texts[0] + strcspn(line->texts[0], "/");
         if (*tail == '/')
-            rest[n++] = (char *)tail;
+            code = vski_expansion_add(rest, tail, origin->source, origin->line);
     }
-    for (i = 2; i < (size_t)argc; ++i)
-        rest[n++] = argv[i];
-    rest[n] = NULL;
-    *count = (int)n;
-    return rest;
+    for (i = 1; i < from_variable && code == 0; ++i)
+        code = add_word(rest, line, i);
+    return code;
 }
 
 /* ?VSK17 or ?VSK18 for word[0..length) of the library of source, read
@@ -182,63 +185,97 @@ static int choose(LibrarySource *source, const char *library_name, const VerbLis
     return refuse_word(source, library_name, code, word, length, error);
 }
 
-/* The whole choice and parse over source, its name library_name. */
-static int parse_verb(LibrarySource *source, const char *library_name, CommandDef *command,
-                      char *verb, int argc, char *const *argv, const VskPrompter *prompter,
-                      VskError *error)
+/* The rest of the choice and parse once the library's names are in list:
+ * the word taken (or asked for), the function chosen and loaded, the
+ * variable read, the rest parsed. */
+static int choose_and_parse(LibrarySource *source, const char *library_name, VerbList *list,
+                            Expansion *line, const char *first, size_t length,
+                            CommandDef *command, char *verb, const Options *options,
+                            VskError *error)
 {
-    VerbList list;
-    LibrarySource again;
     Answer answer;
-    const char *first = NULL;
-    char name[VSK_VERB_SIZE], **rest = NULL;
-    size_t length = 0;
-    int code, count = 0;
+    Expansion rest;
+    LibrarySource again;
+    char name[VSK_VERB_SIZE];
+    int code = 0;
+    size_t from_variable = line->count, refused;
     unsigned long at = 0;
     answer.words = NULL;
     answer.count = 0;
-    if (argc > 1 && argv[1] != NULL) {
-        first = argv[1];
+    if (first == NULL) {
+        code = ask_command(options->prompter, &answer, error);
+        if (code != 0)
+            return code;
+        first = answer.words[0];
+        length = strcspn(first, "/");
+    }
+    code = choose(source, library_name, list, first, length, name, &at, error);
+    vski_free_verbs(list);
+    if (code != 0) {
+        if (answer.words == NULL && (code == VSK_AMBIGUOUS_COMMAND || code == VSK_UNKNOWN_COMMAND))
+            vski_expansion_blame(line, 0, error);
+        free(answer.words);
+        return code;
+    }
+    if (!vski_source_seek(source, at, answer.words == NULL, &again))
+        code = vski_fail_read(error, VSL_UNREADABLE, library_name, NULL);
+    if (code == 0)
+        code = vski_load_from(&again, library_name, name, command, error);
+    if (code == 0) {
+        memcpy(verb, name, VSK_VERB_SIZE);
+        if (options->environment != NULL && options->read_environment != NULL)
+            code = options->read_environment(line, options->environment, name, strlen(name));
+    }
+    vski_expansion_start(&rest, 0, error);
+    if (code == 0)
+        code = rest_of_line(line, from_variable, first, length, &answer, &rest);
+    if (code == 0) {
+        code = vski_parse_texts(command, rest.texts, rest.count, 0, options->prompter,
+                                HOLD_VALUE, error, &refused);
+        if (code != 0)
+            vski_expansion_blame(&rest, refused, error);
+    }
+    vski_expansion_free(&rest);
+    free(answer.words);
+    return code;
+}
+
+/* The whole choice and parse over source, its name library_name: the
+ * command line's response files expanded first, then the library read. */
+static int parse_verb(LibrarySource *source, const char *library_name, CommandDef *command,
+                      char *verb, int argc, char *const *argv, const Options *options,
+                      VskError *error)
+{
+    VerbList list;
+    Expansion line;
+    const char *first = NULL;
+    size_t length = 0;
+    int code = 0, i;
+    vski_expansion_start(&line, options->response_files, error);
+    for (i = 1; i < argc && code == 0; ++i)
+        code = options->expand != NULL ? options->expand(&line, argv[i])
+                                       : vski_expansion_add(&line, argv[i], NULL, 0UL);
+    if (code == 0 && line.count > 0) {
+        first = line.texts[0];
         length = strcspn(first, "/");
         if (no_word(first, length))
             first = NULL;
     }
     vski_verb_list_start(&list, 0, first, length);
-    code = vski_read_verbs(source, library_name, &list, error);
-    if (code == 0 && first == NULL) {
-        if (prompter != NULL && prompter->ask == NULL) {        /* deferred */
-            vski_free_verbs(&list);
-            return 0;
-        }
-        code = ask_command(prompter, &answer, error);
-        if (code == 0) {
-            first = answer.words[0];
-            length = strcspn(first, "/");
-        }
-    }
     if (code == 0)
-        code = choose(source, library_name, &list, first, length, name, &at, error);
+        code = vski_read_verbs(source, library_name, &list, error);
+    if (code == 0 && !(first == NULL && options->prompter != NULL &&
+                       options->prompter->ask == NULL))         /* deferred: nothing parsed */
+        code = choose_and_parse(source, library_name, &list, &line, first, length, command, verb,
+                                options, error);
     vski_free_verbs(&list);
-    if (code == 0) {
-        rest = rest_of_line(argc, argv, first, length, &answer, &count);
-        if (rest == NULL)
-            code = vski_fail(error, VSK_NO_MEMORY, NULL, 0);
-        else if (!vski_source_seek(source, at, answer.words == NULL, &again))
-            code = vski_fail_read(error, VSL_UNREADABLE, library_name, NULL);
-    }
-    if (code == 0)
-        code = vski_load_from(&again, library_name, name, command, error);
-    if (code == 0) {
-        memcpy(verb, name, VSK_VERB_SIZE);
-        code = vsk_parse(command, count, rest, prompter, error);
-    }
-    free(rest);
-    free(answer.words);
+    vski_expansion_free(&line);
     return code;
 }
 
-int vsk_parse_verb(const char *library_name, CommandDef *command, char *verb, int argc,
-                   char *const *argv, const VskPrompter *prompter, VskError *error)
+int vski_parse_verb_over(int from_file, const void *bytes, size_t size,
+                         const char *library_name, CommandDef *command, char *verb, int argc,
+                         char *const *argv, const Options *options, VskError *error)
 {
     LibrarySource source;
     int code;
@@ -246,23 +283,34 @@ int vsk_parse_verb(const char *library_name, CommandDef *command, char *verb, in
     if (command == NULL || verb == NULL)
         return vski_fail(error, VSK_NO_DEFINITION, NULL, 0);
     verb[0] = '\0';
-    code = vski_open_window(library_name, &source, error);
-    if (code != 0)
-        return code;
-    code = parse_verb(&source, library_name, command, verb, argc, argv, prompter, error);
-    vski_close_window(&source);
+    if (from_file) {
+        code = vski_open_window(library_name, &source, error);
+        if (code != 0)
+            return code;
+    } else {
+        vski_memory_source(&source, bytes, size);
+    }
+    code = parse_verb(&source, library_name, command, verb, argc, argv, options, error);
+    if (from_file)
+        vski_close_window(&source);
     return code;
+}
+
+int vsk_parse_verb(const char *library_name, CommandDef *command, char *verb, int argc,
+                   char *const *argv, const VskPrompter *prompter, VskError *error)
+{
+    Options options;
+    vski_plain_options(&options, prompter);
+    return vski_parse_verb_over(1, NULL, 0, library_name, command, verb, argc, argv, &options,
+                                error);
 }
 
 int vsk_parse_verb_memory(const void *bytes, size_t size, const char *library_name,
                           CommandDef *command, char *verb, int argc, char *const *argv,
                           const VskPrompter *prompter, VskError *error)
 {
-    LibrarySource source;
-    vsk_error_free(error);
-    if (command == NULL || verb == NULL)
-        return vski_fail(error, VSK_NO_DEFINITION, NULL, 0);
-    verb[0] = '\0';
-    vski_memory_source(&source, bytes, size);
-    return parse_verb(&source, library_name, command, verb, argc, argv, prompter, error);
+    Options options;
+    vski_plain_options(&options, prompter);
+    return vski_parse_verb_over(0, bytes, size, library_name, command, verb, argc, argv,
+                                &options, error);
 }

@@ -1,6 +1,6 @@
 // words_test.cpp - vski_next_word, which cuts the command typed at the
-// "Command" prompt into words (and is to cut response-file lines alike):
-// its contract over line ends, quotes and what is left open.
+// "Command" prompt into words as it cuts a variable's value: its contract
+// over line ends, quotes and what is left open.
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -19,7 +19,7 @@ struct WordsCase {
     std::string text;
     std::vector<std::string> words;
     bool unclosed;              // the last call gives WORD_UNCLOSED
-    size_t unclosed_at = 0;     // where the open quote is
+    unsigned long unclosed_line = 0;    // the line where the open quote is
 };
 
 void PrintTo(const WordsCase &c, std::ostream *os)
@@ -32,17 +32,19 @@ class Words : public testing::TestWithParam<WordsCase> {};
 TEST_P(Words, CutAsAResponseFileLine)
 {
     const WordsCase &c = GetParam();
-    const char *at = c.text.data(), *end = c.text.data() + c.text.size();
+    WordCut cut;
+    vski_words_start(&cut, c.text.data(), c.text.size(), 0);
     std::string out(c.text.size() + 1, '\0');
     std::vector<std::string> got;
     WordResult result;
     size_t length;
-    while ((result = vski_next_word(&at, end, out.data(), &length)) == WORD_FOUND)
+    unsigned long line;
+    while ((result = vski_next_word(&cut, out.data(), &length, &line)) == WORD_FOUND)
         got.emplace_back(out.data(), length);
     EXPECT_EQ(got, c.words);
-    EXPECT_EQ(result, c.unclosed ? WORD_UNCLOSED : WORD_NONE);
+    EXPECT_EQ(result, c.unclosed ? WORD_UNCLOSED : WORD_END);
     if (c.unclosed) {
-        EXPECT_EQ(static_cast<size_t>(at - c.text.data()), c.unclosed_at);
+        EXPECT_EQ(line, c.unclosed_line);
     }
 }
 
@@ -58,9 +60,10 @@ INSTANTIATE_TEST_SUITE_P(
         WordsCase{"BackslashIsNoEscape", "sub\\\"x y\"", {"sub\\x y"}, false},
         WordsCase{"LineEndsSeparate", "a\nb\r\nc", {"a", "b", "c"}, false},
         WordsCase{"LoneCrIsAByte", "a\rb", {"a\rb"}, false},
-        WordsCase{"QuoteLeftOpen", "set \"a b", {"set"}, true, 4},
-        WordsCase{"QuoteEndsAtTheLineEnd", "\"a\nb\"", {}, true, 0},
-        WordsCase{"QuoteEndsBeforeCrLf", "x \"a\r\nb\"", {"x"}, true, 2}),
+        WordsCase{"QuoteLeftOpen", "set \"a b", {"set"}, true, 1},
+        WordsCase{"QuoteEndsAtTheLineEnd", "\"a\nb\"", {}, true, 1},
+        WordsCase{"QuoteLeftOpenOnALaterLine", "a\n\"b", {"a"}, true, 2},
+        WordsCase{"QuoteEndsBeforeCrLf", "x \"a\r\nb\"", {"x"}, true, 1}),
     row_name);
 
 }

@@ -7,6 +7,11 @@
 
 #include <voskar/params.h>
 
+/* A number macro as text; written without printf, which a DOS program
+ * then need not link. */
+#define VERSION_DIGITS(n) #n
+#define VERSION_TEXT(n) VERSION_DIGITS(n)
+
 int tool_option(const char *tool, const char *usage_line, int argc, char **argv)
 {
     if (argc < 2)
@@ -16,8 +21,9 @@ int tool_option(const char *tool, const char *usage_line, int argc, char **argv)
         return finish_output(tool, 0);
     }
     if (strcmp(argv[1], "--version") == 0) {
-        printf("%s %d.%d.%d\n", tool, VOSKAR_VERSION_MAJOR, VOSKAR_VERSION_MINOR,
-               VOSKAR_VERSION_PATCH);
+        fputs(tool, stdout);
+        fputs(" " VERSION_TEXT(VOSKAR_VERSION_MAJOR) "." VERSION_TEXT(VOSKAR_VERSION_MINOR) "."
+              VERSION_TEXT(VOSKAR_VERSION_PATCH) "\n", stdout);
         return finish_output(tool, 0);
     }
     return -1;
@@ -26,7 +32,8 @@ int tool_option(const char *tool, const char *usage_line, int argc, char **argv)
 int finish_output(const char *tool, int status)
 {
     if (fflush(stdout) != 0 || ferror(stdout)) {
-        fprintf(stderr, "%s: cannot write standard output\n", tool);
+        fputs(tool, stderr);
+        fputs(": cannot write standard output\n", stderr);
         return 1;
     }
     return status;

@@ -1,7 +1,9 @@
 /* vsltry - what a client program gets for a command line:
- * vsltry LIBRARY FUNCTION [ARGUMENT ...] prints "NAME STATUS VALUE" per record;
+ * vsltry [--env NAME] [--response-files] LIBRARY FUNCTION [ARGUMENT ...]
+ * prints "NAME STATUS VALUE" per record;
  * vsltry --usage LIBRARY FUNCTION prints the function's usage text;
- * vsltry --verb LIBRARY [ARGUMENT ...] the function the first word
+ * vsltry --verb [--env NAME] [--response-files] LIBRARY [ARGUMENT ...] the
+ * function the first word
  * chooses ("VERB NAME"), then its records; vsltry --verbs LIBRARY the
  * library's commands;
  * vsltry --completion SHELL LIBRARY FUNCTION [PROGRAM] its completion
@@ -29,7 +31,10 @@ static const char COMPLETION_USAGE[] =
     "usage: vsltry --completion bash|zsh|fish LIBRARY FUNCTION [PROGRAM]\n";
 #endif
 static const char HELP[] = "usage: vsltry LIBRARY FUNCTION [ARGUMENT ...]\n"
-                           "       vsltry --verb LIBRARY [ARGUMENT ...]\n"
+                           "       vsltry [--env NAME] [--response-files] LIBRARY FUNCTION "
+                           "[ARGUMENT ...]\n"
+                           "       vsltry --verb [--env NAME] [--response-files] LIBRARY "
+                           "[ARGUMENT ...]\n"
                            "       vsltry --verbs LIBRARY\n"
                            "       vsltry --usage LIBRARY FUNCTION\n"
 #ifndef __MSDOS__
@@ -63,15 +68,22 @@ static int print_usage_text(const char *library, const char *function)
     return finish_output(TOOL, 0);
 }
 
-/* The message of a failed call, on standard output; status 1. */
+/* The message of a failed call, on standard output, and the line
+ * "(in ORIGIN)" where its word came from a variable or a file; status 1. */
 static int failed(const VskError *error)
 {
+    const char *origin = vsk_error_origin(error);
     if (error->message != NULL)
         fputs(error->message, stdout);
     else
         fputs(vsk_message_format(error->code == VSK_NO_MEMORY_FOR_SWITCH ? VSK_NO_MEMORY_FOR_SWITCH
                                                                          : VSK_NO_MEMORY),
               stdout);
+    if (origin != NULL) {
+        fputs("(in ", stdout);
+        fputs(origin, stdout);
+        fputs(")\n", stdout);
+    }
     return finish_output(TOOL, 1);
 }
 
@@ -148,59 +160,122 @@ static int print_verb_completion(enum CompletionShell shell, const char *library
 }
 #endif
 
+/* text between double quotes and a line end (written without printf, so
+ * that the DOS program need not link it). */
+static void put_quoted(const char *text)
+{
+    putchar('"');
+    fputs(text, stdout);
+    fputs("\"\n", stdout);
+}
+
 /* Every record of command: "NAME STATUS VALUE". */
 static int print_records(const CommandDef *command)
 {
     const ParamDef *p;
+    size_t n;
     for (p = command->first; p != NULL; p = p->next) {
-        printf("%.16s %s ", p->name, status_name(p->status));
+        for (n = 0; n < sizeof p->name && p->name[n] != '\0'; ++n)
+            ;
+        fwrite(p->name, 1, n, stdout);
+        putchar(' ');
+        fputs(status_name(p->status), stdout);
+        putchar(' ');
         if (p->value == NULL)
             fputs("null\n", stdout);
         else
-            printf("\"%s\"\n", p->value);
+            put_quoted(p->value);
     }
     return finish_output(TOOL, 0);
 }
 
-/* Parse the ARGUMENTs after the program name and print every record. */
-static int try_command_line(int argc, char **argv)
+/* How the ARGUMENTs are parsed: --env NAME and --response-files, each at
+ * most once and in either order, right after the form's own option. */
+typedef struct TryOptions {
+    VskParseOptions parse;
+    int used;                       /* how many arguments they took */
+} TryOptions;
+
+/* The options at argv[first...]. */
+static void read_try_options(int argc, char **argv, int first, TryOptions *options)
+{
+    int at = first;
+    options->parse.size = sizeof options->parse;
+    options->parse.prompter = NULL;
+    options->parse.environment = NULL;
+    options->parse.response_files = 0;
+    for (;;) {
+        if (options->parse.environment == NULL && at + 1 < argc &&
+            strcmp(argv[at], "--env") == 0) {
+            options->parse.environment = argv[at + 1];
+            at += 2;
+        } else if (!options->parse.response_files && at < argc &&
+                   strcmp(argv[at], "--response-files") == 0) {
+            options->parse.response_files = 1;
+            ++at;
+        } else {
+            break;
+        }
+    }
+    options->used = at - first;
+}
+
+/* LIBRARY argv[0], FUNCTION argv[1], the ARGUMENTs after them (the name
+ * program first) parsed with options; every record printed. */
+static int try_command_line(char *program, int argc, char **argv, const TryOptions *options)
 {
     static CommandDef command = {0, NULL};  /* lives as long as the process, like its records */
     char **arguments;
-    int count = argc - 2, i;                /* the program, then the ARGUMENTs */
-    load_function(argv[1], argv[2], &command);
+    int count = argc - 1, i, status;        /* the program, then the ARGUMENTs */
+    VskError error;
+    load_function(argv[0], argv[1], &command);
     current_command = &command;
     if ((size_t)count + 1 > (size_t)-1 / sizeof *arguments)
         return out_of_memory(TOOL);
     arguments = (char **)malloc(((size_t)count + 1) * sizeof *arguments);
     if (arguments == NULL)
         return out_of_memory(TOOL);
-    arguments[0] = argv[0];
+    arguments[0] = program;
     for (i = 1; i < count; ++i)
-        arguments[i] = argv[i + 2];
+        arguments[i] = argv[i + 1];
     arguments[count] = NULL;
-    parse_command_line(argv[2], count, arguments);
+    if (options->parse.environment == NULL && !options->parse.response_files) {
+        parse_command_line(argv[1], count, arguments);
+    } else {
+        error.code = 0;
+        error.message = NULL;
+        if (vsk_parse_with(&command, count, arguments, &options->parse, &error) != 0) {
+            status = failed(&error);
+            vsk_error_free(&error);
+            free(arguments);
+            return status;
+        }
+    }
     free(arguments);
     return print_records(&command);
 }
 
-/* --verb LIBRARY [ARGUMENT ...]: the function the first ARGUMENT chooses,
- * the rest parsed against it (the console prompting). */
-static int try_verb(int argc, char **argv)
+/* --verb LIBRARY argv[0] [ARGUMENT ...]: the function the first ARGUMENT
+ * chooses, the rest parsed against it with options (the console
+ * prompting). */
+static int try_verb(char *program, int argc, char **argv, const TryOptions *options)
 {
     static CommandDef command = {0, NULL};
-    char verb[VSK_VERB_SIZE], *library = argv[2];
+    char verb[VSK_VERB_SIZE], *library = argv[0];
     VskError error;
     int status;
     error.code = 0;
     error.message = NULL;
-    argv[2] = argv[0];                      /* the program, then the ARGUMENTs */
-    if (vsk_parse_verb(library, &command, verb, argc - 2, argv + 2, NULL, &error) != 0) {
+    argv[0] = program;                      /* the program, then the ARGUMENTs */
+    if (vsk_parse_verb_with(NULL, 0, library, &command, verb, argc, argv, &options->parse,
+                            &error) != 0) {
         status = failed(&error);
         vsk_error_free(&error);
         return status;
     }
-    printf("VERB %s\n", verb);
+    fputs("VERB ", stdout);
+    fputs(verb, stdout);
+    putchar('\n');
     return print_records(&command);
 }
 
@@ -233,6 +308,7 @@ static int print_verbs(const char *library)
 
 int main(int argc, char **argv)
 {
+    TryOptions options;
     int status = tool_option(TOOL, HELP, argc, argv);
     if (status >= 0)
         return status;
@@ -243,8 +319,9 @@ int main(int argc, char **argv)
         return finish_output(TOOL, 1);
     }
     if (argc >= 2 && strcmp(argv[1], "--verb") == 0) {
-        if (argc >= 3)
-            return try_verb(argc, argv);
+        read_try_options(argc, argv, 2, &options);
+        if (argc - 2 - options.used >= 1)
+            return try_verb(argv[0], argc - 2 - options.used, argv + 2 + options.used, &options);
         fputs(VERB_USAGE, stdout);
         return finish_output(TOOL, 1);
     }
@@ -266,9 +343,10 @@ int main(int argc, char **argv)
         return finish_output(TOOL, 1);
     }
 #endif
-    if (argc < 3) {
+    read_try_options(argc, argv, 1, &options);
+    if (argc - 1 - options.used < 2) {
         fputs(USAGE, stdout);
         return finish_output(TOOL, 1);
     }
-    return try_command_line(argc, argv);
+    return try_command_line(argv[0], argc - 1 - options.used, argv + 1 + options.used, &options);
 }

@@ -651,6 +651,101 @@ INSTANTIATE_TEST_SUITE_P(
         ExampleCase{"CalcPrompted", "CALC.COM", {"square"}, "4\r\n", "_Number: 16\r\n", 0}),
     row_name);
 
+// Words from DOS's environment and from response files longer than a DOS
+// command line holds: each case run alone through dos/run with its
+// settings and files, printing what the host prints (CR LF aside; for
+// PACK.COM, what is written here).
+struct WordsCase {
+    std::string name;
+    std::vector<std::string> settings;                          // NAME=VALUE for DOS
+    std::vector<std::pair<std::string, std::string>> files;     // name, bytes
+    std::string program;
+    std::vector<std::string> args;
+    std::optional<std::string> out = {};                        // else the host vsltry's
+    int status = 0;
+};
+
+void PrintTo(const WordsCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+// A response file of n names "C:\DATA\REPORTnn.TXT", one line after a
+// comment: 21 bytes a name.
+std::string report_names(int n)
+{
+    std::string text = "! the files\r\n";
+    for (int i = 1; i <= n; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "C:\\DATA\\REPORT%02d.TXT ", i);
+        text += name;
+    }
+    return text + "\r\n";
+}
+
+const char kWordsSource[] = ":T\n$P1\n$P2\n/LOG;VALUE\n/VERBOSE;NEGATABLE\n:(END)\n"
+                            ":SHOW\n/ALL\n/LOG;VALUE\n";
+
+class DosWords : public testing::TestWithParam<WordsCase> {};
+
+TEST_P(DosWords, FromEnvironmentAndFiles)
+{
+    const WordsCase &c = GetParam();
+    std::string dir = make_temp_dir();
+    ASSERT_EQ(compile_in(dir, "LIB", kWordsSource).run.status, 0);
+    for (const auto &[name, bytes] : c.files)
+        write_file(dir + "/" + name, bytes);
+    std::vector<std::string> args = {dos_programs()};
+    args.insert(args.end(), c.settings.begin(), c.settings.end());
+    args.push_back(c.program);
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    RunResult dos = run_program(kSource + "/dos/run", args, "", dir);
+    bool lone_lf;
+    std::string out = from_dos_text(dos.out, &lone_lf);
+    EXPECT_FALSE(lone_lf);
+    if (c.out) {
+        EXPECT_EQ(out, *c.out);
+        EXPECT_EQ(dos.status, c.status);
+        return;
+    }
+    for (const std::string &setting : c.settings) {
+        size_t is = setting.find('=');
+        setenv(setting.substr(0, is).c_str(), setting.substr(is + 1).c_str(), 1);
+    }
+    RunResult host = run_program(VSLTRY_PATH, c.args, "", dir);
+    for (const std::string &setting : c.settings)
+        unsetenv(setting.substr(0, setting.find('=')).c_str());
+    EXPECT_EQ(out, host.out);
+    EXPECT_EQ(dos.status, host.status);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Words, DosWords,
+    testing::Values(
+        WordsCase{"VsltryResponseFileOf600Characters", {}, {{"ARGS.RSP", report_names(28) + "/V\r\n"}},
+                  "VSLTRY.COM", {"--response-files", "LIB.VSL", "T", "@ARGS.RSP"},
+                  "?VSK14: Invalid parameter, 'C:\\DATA\\REPORT03.TXT'\n(in ARGS.RSP:2)\n", 1},
+        WordsCase{"VsltryLongResponseFileParsed", {},
+                  {{"ARGS.RSP", "! " + std::string(600, '=') + "\r\n/LOG=\"" + std::string(500, 'x') +
+                                    "\" a\r\n  b /NOV\r\n"}},
+                  "VSLTRY.COM", {"--response-files", "LIB.VSL", "T", "@args.rsp"}},
+        WordsCase{"VsltryVariable", {"TOOLCMD=/LOG=\"a b\" /V"}, {}, "VSLTRY.COM",
+                  {"--env", "TOOLCMD", "LIB.VSL", "T", "x", "/nov"}},
+        // DOS names ignore letter case (its SET raises them).
+        WordsCase{"VsltryVariableNameInAnyCase", {"toolcmd=/V"}, {}, "VSLTRY.COM",
+                  {"--env", "ToolCmd", "LIB.VSL", "T"},
+                  "P1 ST_ABSENT null\nP2 ST_ABSENT null\nLOG ST_ABSENT null\nVERBOSE ST_GIVEN null\n", 0},
+        WordsCase{"VsltryVariableNotASwitch", {"TOOLCMD=/V x"}, {}, "VSLTRY.COM",
+                  {"--env", "TOOLCMD", "--response-files", "LIB.VSL", "T"}},
+        WordsCase{"VsltryIllegalSwitchOnThirdLine", {}, {{"BAD.RSP", "a\r\n\r\n /V /zz\r\n"}},
+                  "VSLTRY.COM", {"--response-files", "LIB.VSL", "T", "@BAD.RSP"}},
+        WordsCase{"VsltryVerbNamedVariable", {"TOOL_SHOW=/LOG=env"}, {{"CMD.RSP", "sh/all\r\n"}},
+                  "VSLTRY.COM", {"--verb", "--env", "TOOL_%s", "--response-files", "LIB.VSL", "@CMD.RSP"}},
+        WordsCase{"PackFilesLongerThanTheCommandLine", {"PACKCMD=/LEVEL=9"},
+                  {{"FILES.RSP", report_names(31)}}, "PACK.COM", {"BACKUP", "@FILES.RSP"},
+                  "BACKUP: 31 files at level 9\n", 0}),
+    row_name);
+
 // A load, and a parse after it, with little memory left (the test client
 // squeeze, run alone): where memory runs out, the memory messages, never a
 // crash.

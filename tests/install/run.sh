@@ -24,7 +24,8 @@ api_names="parse_command_line load_function current_command CommandDef ParamDef 
   vsk_load_memory vsk_release vsk_find vsk_is_on vsk_value vsk_error_free
   vsk_no_prompts vsk_defer_prompts vsk_format_usage vsk_host_path vsk_host_fopen
   vsk_fatal_exit vsk_message_format vsk_error_subject vsk_suggest vsk_prompt_missing
-  vsk_parse_verb vsk_parse_verb_memory vsk_format_verbs vsk_format_verbs_memory VSK_VERB_SIZE"
+  vsk_parse_verb vsk_parse_verb_memory vsk_format_verbs vsk_format_verbs_memory VSK_VERB_SIZE
+  vsk_parse_with VskParseOptions vsk_error_origin vsk_parse_verb_with"
 exported=$(sed -n '/^[[:space:]]*[#/*]/d; s/^.*VOSKAR_API[^(;]*[ *]\([A-Za-z_][A-Za-z0-9_]*\) *[(;].*$/\1/p' \
   "$prefix/include/voskar/params.h")
 [ -n "$exported" ] || { echo "no exported names found in params.h"; exit 1; }
@@ -120,6 +121,13 @@ for client in errors_c90 errors_c99 errors_hpp; do
   [ "$out" = "$expected" ] || {
     echo "$client printed:"; echo "$out"; echo "--- instead of:"; echo "$expected"; exit 1; }
 done
+
+# Every rule of the environment variable and response files, as a C90
+# client of the installed package gets them.
+out=$("$work/consumer/options_c90") || { echo "options_c90 failed: $out"; exit 1; }
+expected=$(cat "$source/tests/install/consumer/options_client.out")
+[ "$out" = "$expected" ] || {
+  echo "options_c90 printed:"; echo "$out"; echo "--- instead of:"; echo "$expected"; exit 1; }
 
 # Commands chosen by their first word, as C90 and C++17 clients of the
 # installed package get them: both print the rules' table, and both run

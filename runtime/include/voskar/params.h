@@ -128,7 +128,9 @@ typedef enum VskCode {
     VSK_NO_MEMORY_FOR_SWITCH = 13, VSK_INVALID_PARAMETER = 14,
     VSK_INVALID_NO = 15,         VSK_NO_DEFINITION = 16,
     VSK_AMBIGUOUS_COMMAND = 17,  VSK_UNKNOWN_COMMAND = 18,
-    VSK_RESPONSE_UNCLOSED = 22
+    VSK_ENV_NOT_A_SWITCH = 19,   VSK_RESPONSE_TOO_DEEP = 20,
+    VSK_RESPONSE_UNREADABLE = 21, VSK_RESPONSE_UNCLOSED = 22,
+    VSK_RESPONSE_TOO_LARGE = 23
 } VskCode;
 
 /* The format of message code ("?VSK07: Ambiguous switch, '%s'\n"), its
@@ -167,6 +169,36 @@ extern VOSKAR_API const VskPrompter vsk_defer_prompts;
  * (their values valid alike); the command line as a whole was refused. */
 VOSKAR_API int vsk_parse(CommandDef *command, int argc, char *const *argv,
                          const VskPrompter *prompter, VskError *error);
+
+/* How vsk_parse_with parses. Set size to sizeof (VskParseOptions): the
+ * runtime reads only the fields that lie within it and takes the others
+ * as null or 0, so a program built against an older layout keeps working. */
+typedef struct VskParseOptions {
+    size_t size;                   /* sizeof (VskParseOptions) as the program
+                                      was built with it */
+    const VskPrompter *prompter;   /* as vsk_parse's (null: the console) */
+    const char *environment;       /* null, or the name of a variable whose
+                                      switches are parsed before the command
+                                      line; "%s" in it stands for the chosen
+                                      function's name in a verb parse, for
+                                      nothing elsewhere */
+    int response_files;            /* nonzero: an argument "@NAME" stands for
+                                      the words of the file NAME */
+} VskParseOptions;
+
+/* vsk_parse with options: the variable's words (switches only, ?VSK19)
+ * before the command line, and response files (?VSK20 to ?VSK23). Null
+ * options, or options with only size set, make it vsk_parse with the
+ * console. Returns 0, or the message number with error filled in; where
+ * the refused word came from a variable or a file, vsk_error_origin says
+ * so. */
+VOSKAR_API int vsk_parse_with(CommandDef *command, int argc, char *const *argv,
+                              const VskParseOptions *options, VskError *error);
+
+/* Where the word that error refused came from: "environment variable NAME",
+ * or "NAME:LINE" for a response file; null for the command line, for an
+ * error that refused no word and for null. Lives as long as the message. */
+VOSKAR_API const char *vsk_error_origin(const VskError *error);
 
 /* Ask for every required parameter of command still ST_ABSENT, exactly as
  * a parse's last step does (prompter null is the console; a prompter whose
@@ -246,6 +278,17 @@ VOSKAR_API int vsk_parse_verb_memory(const void *bytes, size_t size, const char 
                                      CommandDef *command, char *verb, int argc,
                                      char *const *argv, const VskPrompter *prompter,
                                      VskError *error);
+
+/* vsk_parse_verb (bytes null: the library file library_name is read) or
+ * vsk_parse_verb_memory with the options of vsk_parse_with: the command
+ * line's response files are expanded before the word is taken, and the
+ * variable (each "%s" in its name the chosen function's name as stored)
+ * is read once the function is chosen, its switches parsed before the
+ * rest of the command line. */
+VOSKAR_API int vsk_parse_verb_with(const void *bytes, size_t size, const char *library_name,
+                                   CommandDef *command, char *verb, int argc,
+                                   char *const *argv, const VskParseOptions *options,
+                                   VskError *error);
 
 /* Write the library's commands into buffer, one a line in file order, each
  * by its shortest abbreviation with the rest in brackets ("SH[OW]"), and

@@ -48,6 +48,16 @@ public:
         return std::string_view(text);
     }
 
+    // Where the refused word came from: "environment variable NAME" or
+    // "NAME:LINE" of a response file; none for the command line.
+    std::optional<std::string_view> origin() const
+    {
+        const char *text = kept_ ? vsk_error_origin(kept_.get()) : nullptr;
+        if (text == nullptr)
+            return std::nullopt;
+        return std::string_view(text);
+    }
+
 private:
     friend class Command;
     friend class VerbCall;
@@ -146,6 +156,26 @@ struct deferred_t {
     explicit constexpr deferred_t() = default;
 };
 inline constexpr deferred_t defer_prompts{};
+
+// Where a parse takes more words from: the switches of the environment
+// variable named environment (empty: none; "%s" in it stands for the
+// chosen function's name in a verb parse), and response files ("@NAME").
+struct ParseOptions {
+    std::string environment;
+    bool response_files = false;
+};
+
+// The runtime's options for these, with prompter; they refer to
+// options.environment, which must outlive them.
+inline VskParseOptions runtime_options(const ParseOptions &options, const VskPrompter *prompter)
+{
+    VskParseOptions with;
+    with.size = sizeof with;
+    with.prompter = prompter;
+    with.environment = options.environment.empty() ? nullptr : options.environment.c_str();
+    with.response_files = options.response_files ? 1 : 0;
+    return with;
+}
 
 // One function's command line: loaded from a library or built by the
 // program. Move-only; releases what the runtime allocated for it.
@@ -263,6 +293,37 @@ public:
     {
         std::vector<char *> argv = vector_of(arguments);
         run(static_cast<int>(arguments.size() + 1), argv.data(), &vsk_defer_prompts);
+    }
+
+    // Each parse above with options: the variable's switches before the
+    // arguments, and response files.
+    void parse(int argc, char **argv, const ParseOptions &options)
+    {
+        run(argc, argv, nullptr, &options);
+    }
+    void parse(int argc, char *const *argv, const ParseOptions &options, Ask ask)
+    {
+        run_asking(argc, argv, ask, &options);
+    }
+    void parse(int argc, char *const *argv, const ParseOptions &options, deferred_t)
+    {
+        run(argc, argv, &vsk_defer_prompts, &options);
+    }
+    void parse(const std::vector<std::string> &arguments, const ParseOptions &options)
+    {
+        std::vector<char *> argv = vector_of(arguments);
+        run(static_cast<int>(arguments.size() + 1), argv.data(), &vsk_no_prompts, &options);
+    }
+    void parse(const std::vector<std::string> &arguments, const ParseOptions &options, Ask ask)
+    {
+        std::vector<char *> argv = vector_of(arguments);
+        run_asking(static_cast<int>(arguments.size() + 1), argv.data(), ask, &options);
+    }
+    void parse(const std::vector<std::string> &arguments, const ParseOptions &options,
+               deferred_t)
+    {
+        std::vector<char *> argv = vector_of(arguments);
+        run(static_cast<int>(arguments.size() + 1), argv.data(), &vsk_defer_prompts, &options);
     }
 
     // After a deferred parse: ask on the console for every required
@@ -421,19 +482,30 @@ private:
         return argv;
     }
 
-    void run(int argc, char *const *argv, const VskPrompter *prompter)
+    // One parse with prompter, and with options where given.
+    int call(int argc, char *const *argv, const VskPrompter *prompter,
+             const ParseOptions *options, VskError &error)
+    {
+        if (options == nullptr)
+            return vsk_parse(get(), argc, argv, prompter, &error);
+        VskParseOptions with = runtime_options(*options, prompter);
+        return vsk_parse_with(get(), argc, argv, &with, &error);
+    }
+
+    void run(int argc, char *const *argv, const VskPrompter *prompter,
+             const ParseOptions *options = nullptr)
     {
         VskError error = {0, nullptr};
-        if (vsk_parse(get(), argc, argv, prompter, &error) != 0)
+        if (call(argc, argv, prompter, options, error) != 0)
             throw Error::taking(error);
     }
 
-    void run_asking(int argc, char *const *argv, Ask &ask)
+    void run_asking(int argc, char *const *argv, Ask &ask, const ParseOptions *options = nullptr)
     {
         Asking asking{&ask, nullptr, false};
         VskPrompter prompter = {&Command::answer, &asking};
         VskError error = {0, nullptr};
-        int code = vsk_parse(get(), argc, argv, &prompter, &error);
+        int code = call(argc, argv, &prompter, options, error);
         settle(asking, code, error);
     }
 
@@ -489,23 +561,24 @@ public:
     };
 
     static Verb run(const Library &library, int argc, char *const *argv,
-                    const VskPrompter *prompter)
+                    const VskPrompter *prompter, const ParseOptions *options = nullptr)
     {
         Verb verb{std::string(), Command()};
         char name[VSK_VERB_SIZE] = {0};
         VskError error = {0, nullptr};
-        int code = call(library, verb, name, argc, argv, prompter, &error);
+        int code = call(library, verb, name, argc, argv, prompter, options, &error);
         return settle(verb, name, code, error);
     }
 
-    static Verb run_asking(const Library &library, int argc, char *const *argv, Command::Ask &ask)
+    static Verb run_asking(const Library &library, int argc, char *const *argv, Command::Ask &ask,
+                           const ParseOptions *options = nullptr)
     {
         Command::Asking asking{&ask, nullptr, false};
         VskPrompter prompter = {&Command::answer, &asking};
         Verb verb{std::string(), Command()};
         char name[VSK_VERB_SIZE] = {0};
         VskError error = {0, nullptr};
-        int code = call(library, verb, name, argc, argv, &prompter, &error);
+        int code = call(library, verb, name, argc, argv, &prompter, options, &error);
         if (asking.thrown) {
             vsk_error_free(&error);
             std::rethrow_exception(asking.thrown);
@@ -531,8 +604,13 @@ public:
 
 private:
     static int call(const Library &library, Verb &verb, char *name, int argc, char *const *argv,
-                    const VskPrompter *prompter, VskError *error)
+                    const VskPrompter *prompter, const ParseOptions *options, VskError *error)
     {
+        if (options != nullptr) {
+            VskParseOptions with = runtime_options(*options, prompter);
+            return vsk_parse_verb_with(library.bytes, library.size, library.name.c_str(),
+                                       verb.command.get(), name, argc, argv, &with, error);
+        }
         if (library.bytes == nullptr)
             return vsk_parse_verb(library.name.c_str(), verb.command.get(), name, argc, argv,
                                   prompter, error);
@@ -602,6 +680,44 @@ inline Verb parse_verb(const void *bytes, std::size_t size, const std::string &l
                        char *const *argv, Command::Ask ask)
 {
     return VerbCall::run_asking({library, bytes, size}, argc, argv, ask);
+}
+
+// Each of the six with options: the variable ("%s" in its name the chosen
+// function's name) and response files, as vsk_parse_verb_with reads them.
+inline Verb parse_verb(const std::string &library, int argc, char **argv,
+                       const ParseOptions &options)
+{
+    return VerbCall::run({library, nullptr, 0}, argc, argv, nullptr, &options);
+}
+
+inline Verb parse_verb(const std::string &library, int argc, char *const *argv,
+                       const ParseOptions &options, deferred_t)
+{
+    return VerbCall::run({library, nullptr, 0}, argc, argv, &vsk_defer_prompts, &options);
+}
+
+inline Verb parse_verb(const std::string &library, int argc, char *const *argv,
+                       const ParseOptions &options, Command::Ask ask)
+{
+    return VerbCall::run_asking({library, nullptr, 0}, argc, argv, ask, &options);
+}
+
+inline Verb parse_verb(const void *bytes, std::size_t size, const std::string &library, int argc,
+                       char **argv, const ParseOptions &options)
+{
+    return VerbCall::run({library, bytes, size}, argc, argv, nullptr, &options);
+}
+
+inline Verb parse_verb(const void *bytes, std::size_t size, const std::string &library, int argc,
+                       char *const *argv, const ParseOptions &options, deferred_t)
+{
+    return VerbCall::run({library, bytes, size}, argc, argv, &vsk_defer_prompts, &options);
+}
+
+inline Verb parse_verb(const void *bytes, std::size_t size, const std::string &library, int argc,
+                       char *const *argv, const ParseOptions &options, Command::Ask ask)
+{
+    return VerbCall::run_asking({library, bytes, size}, argc, argv, ask, &options);
 }
 
 // The commands of the library file, one a line (vsk_format_verbs).
