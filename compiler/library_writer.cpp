@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "background_writer.h"
 #include "compiler.h"
@@ -117,9 +118,25 @@ void write_function_block(const char *name, int record_count, const LibraryRecor
     }
 }
 
+// The help block of the open function, right after its block: its
+// description records, then its records' texts.
+static void write_help_block(const FunctionBlock &block, LibraryOutput &library)
+{
+    std::vector<LibraryRecord> help(block.descriptions);
+    help.insert(help.end(), block.record_help.begin(), block.record_help.end());
+    if (help.empty() || (library.file == nullptr && library.bytes == nullptr))
+        return;
+    char name_field[VSL_NAME_SIZE];
+    put_text(name_field, block.name, sizeof name_field);
+    std::vector<unsigned char> bytes(VSL_BLOCK_HEAD + help.size() * VSL_RECORD_SIZE);
+    unsigned char *end = encode_function_block(bytes.data(), name_field, help.size(), help.data());
+    put_library_bytes(library, bytes.data(), static_cast<size_t>(end - bytes.data()));
+}
+
 void write_open_function(CompileRun &run)
 {
     const FunctionBlock &block = run.block;
     write_function_block(block.name, block.record_count, block.records, run.library,
                          block.error_count, run.listing);
+    write_help_block(block, run.library);
 }

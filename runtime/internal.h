@@ -50,6 +50,23 @@ typedef enum Holding {
  * whose first record it is owns it; null without memory. */
 void *vski_hold_load(size_t size);
 
+/* The help texts a load keeps, in its own allocation: each record's HELP
+ * text (null: none) and the function's description lines, in order. */
+typedef struct VskiHelp {
+    const char *const *record_help;     /* one per loaded record; null: no help block */
+    size_t records;
+    const char *const *descriptions;
+    size_t description_count;
+} VskiHelp;
+
+/* The help slot of the load vski_hold_load gave as records: no texts
+ * until the loader fills it in. */
+VskiHelp *vski_load_help_slot(void *records);
+
+/* The help of the load whose first record command's is; null for a
+ * command the runtime did not load. */
+const VskiHelp *vski_find_help(const CommandDef *command);
+
 /* A held copy of length bytes of text and a NUL, made for record of
  * command (whose first record names it); null without memory. */
 char *vski_hold_text(const CommandDef *command, ParamDef *record, Holding kind,

@@ -270,6 +270,34 @@ ReadResult vski_find_block(LibrarySource *source, LibraryBlock *block, const cha
     }
 }
 
+ReadResult vski_read_help_block(LibrarySource *source, const char *name_field,
+                                const unsigned char **records, unsigned long *count)
+{
+    size_t left = available(source, VSL_BLOCK_HEAD), size, i;
+    const unsigned char *bytes;
+    ReadResult result;
+    if (read_failed(source))
+        return VSL_UNREADABLE;
+    if (left < VSL_NAME_SIZE || source->bytes == NULL ||
+        memcmp(source->bytes + source->at, name_field, VSL_NAME_SIZE) != 0)
+        return VSL_END;
+    result = head_sound(source, source->bytes + source->at, left, count);
+    if (result != VSL_OK)
+        return result;
+    size = VSL_BLOCK_HEAD + (size_t)*count * VSL_RECORD_SIZE;
+    if (available(source, size) < size)
+        return cut_short(source);
+    bytes = source->bytes + source->at + VSL_BLOCK_HEAD;
+    if (!records_sound(bytes, (size_t)*count))
+        return VSL_DAMAGED;
+    source->at += size;
+    for (i = 0; i < (size_t)*count; ++i)
+        if (VSKI_RECORD_FLAGS(bytes + i * VSL_RECORD_SIZE) != VSL_HELP_FLAGS)
+            return VSL_END;
+    *records = bytes;
+    return *count > 0 ? VSL_OK : VSL_END;
+}
+
 int vski_open_library(const char *library_name, FILE **file, VskError *error)
 {
     errno = 0;

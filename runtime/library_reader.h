@@ -72,6 +72,20 @@ ReadResult vski_read_block(LibrarySource *source, LibraryBlock *block, const cha
  * VSL_END when no block has that name. */
 ReadResult vski_find_block(LibrarySource *source, LibraryBlock *block, const char *name);
 
+/* The help block of the block just read, whose name field is name_field
+ * (9 bytes): where the next block has the same 9 bytes, it is read and
+ * checked as any block is; VSL_OK when it is a help block (one or more
+ * records, each with the flags word VSL_HELP_FLAGS), *records then its
+ * records' bytes where they lie, valid until the source is read again.
+ * VSL_END when the source ends or holds fewer than a name field's bytes
+ * here, when the next name differs, and when the block is no help block.
+ * For a source in memory or read through a window. */
+ReadResult vski_read_help_block(LibrarySource *source, const char *name_field,
+                                const unsigned char **records, unsigned long *count);
+
+/* The flags word of a record's bytes, stored least significant first. */
+#define VSKI_RECORD_FLAGS(bytes) ((unsigned)(bytes)[0] | (unsigned)(bytes)[1] << 8)
+
 /* Open library_name for reading through the host file-name layer into
  * *file: 0, or ?VSK01 (?VSK06 when it could not be opened for want of
  * memory) with *file null. */

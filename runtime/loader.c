@@ -1,11 +1,16 @@
 /* loader.c - a compiled function as a CommandDef, from a library file or
  * from library bytes in memory. */
+#include <stddef.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
 #include "internal.h"
 #include "library_reader.h"
+
+#ifndef offsetof            /* a 16-bit compiler's <stddef.h> may lack it */
+#define offsetof(type, member) ((size_t)((char *)&((type *)0)->member - (char *)0))
+#endif
 
 /* The bytes a text field takes in memory: none for "~", the absent text. */
 static size_t text_size(const char *field)
@@ -26,32 +31,117 @@ static const char *place_text(const char *field, char **at)
     return text;
 }
 
-/* One ParamDef per record in file order, their texts behind them, all in
- * one block held for command; 0, or ?VSK06 with command unchanged. The
- * size is checked against size_t as it grows (a 16-bit size_t holds the
- * largest, 100 records of at most 132 text bytes). */
-static int build_definition(const LibraryBlock *block, CommandDef *command, VskError *error)
+/* The help block's records (count of them at help, as the file holds
+ * them), or none when help is null. */
+typedef struct HelpRecords {
+    const unsigned char *bytes;
+    size_t count;
+} HelpRecords;
+
+/* A help record's name and text, where they lie in its bytes. */
+#define HELP_NAME(r) ((const char *)(r) + offsetof(LibraryRecord, name))
+#define HELP_TEXT(r) ((const char *)(r) + offsetof(LibraryRecord, default_text))
+
+/* The record of block that help record r describes: the first whose name
+ * is r's (16 bytes); count when none or when r is a description line. */
+static size_t described(const LibraryBlock *block, const unsigned char *r)
 {
-    size_t count = (size_t)block->count, size, i, texts_size;
+    size_t i;
+    if (HELP_NAME(r)[0] == '\0')
+        return (size_t)block->count;
+    for (i = 0; i < (size_t)block->count; ++i)
+        if (memcmp(block->records[i].name, HELP_NAME(r), VSL_RECORD_NAME_SIZE) == 0)
+            return i;
+    return (size_t)block->count;
+}
+
+/* Add n to *size unless it would pass what a size_t holds; 0 then. */
+static int grow(size_t *size, size_t n)
+{
+    if (*size > (size_t)-1 - n)
+        return 0;
+    *size += n;
+    return 1;
+}
+
+/* The bytes the help texts take: the table of pointers, the description
+ * lines and the texts of the records they describe; 0 when too many for a
+ * size_t. */
+static int help_size(const LibraryBlock *block, const HelpRecords *help, size_t *size,
+                     size_t *descriptions)
+{
+    size_t i;
+    const unsigned char *r;
+    *descriptions = 0;
+    for (i = 0, r = help->bytes; i < help->count; ++i, r += VSL_RECORD_SIZE) {
+        if (HELP_NAME(r)[0] == '\0')
+            ++*descriptions;
+        else if (described(block, r) == (size_t)block->count)
+            continue;                           /* describes nothing: not kept */
+        if (!grow(size, strlen(HELP_TEXT(r)) + 1))
+            return 0;
+    }
+    return grow(size, ((size_t)block->count + *descriptions) * sizeof(const char *));
+}
+
+/* Keep the help texts in the table at table, their bytes from *at on. */
+static void place_help(const LibraryBlock *block, const HelpRecords *help, VskiHelp *slot,
+                       const char **table, size_t descriptions, char **at)
+{
+    size_t i, k, count = (size_t)block->count, d = 0, size;
+    const unsigned char *r;
+    for (i = 0; i < count + descriptions; ++i)
+        table[i] = NULL;
+    for (i = 0, r = help->bytes; i < help->count; ++i, r += VSL_RECORD_SIZE) {
+        k = described(block, r);
+        if (HELP_NAME(r)[0] == '\0')
+            k = count + d++;
+        else if (k == count || table[k] != NULL)
+            continue;
+        size = strlen(HELP_TEXT(r)) + 1;
+        memcpy(*at, HELP_TEXT(r), size);
+        table[k] = *at;
+        *at += size;
+    }
+    slot->record_help = table;
+    slot->records = count;
+    slot->descriptions = table + count;
+    slot->description_count = descriptions;
+}
+
+/* One ParamDef per record in file order, their help texts (when help is
+ * not null) and texts behind them, all in one block held for command; 0,
+ * or ?VSK06 with command unchanged. The size is checked against size_t as
+ * it grows (a 16-bit size_t holds the largest, 100 records of at most 132
+ * text bytes and 100 help texts of at most 81). */
+static int build_definition(const LibraryBlock *block, const HelpRecords *help,
+                            CommandDef *command, VskError *error)
+{
+    size_t count = (size_t)block->count, size, i, descriptions = 0;
     ParamDef *records;
     char *texts;
+    const char **table = NULL;
     if (count == 0) {                           /* nothing to hold */
         command->count = 0;
         command->first = NULL;
         return 0;
     }
     size = count * sizeof(ParamDef);
-    for (i = 0; i < count; ++i) {
-        texts_size = text_size(block->records[i].prompt) +
-                     text_size(block->records[i].default_text);
-        if (size > (size_t)-1 - texts_size)
+    for (i = 0; i < count; ++i)
+        if (!grow(&size, text_size(block->records[i].prompt) +
+                             text_size(block->records[i].default_text)))
             return vski_fail(error, VSK_NO_MEMORY, NULL, 0);
-        size += texts_size;
-    }
+    if (help != NULL && !help_size(block, help, &size, &descriptions))
+        return vski_fail(error, VSK_NO_MEMORY, NULL, 0);
     records = (ParamDef *)vski_hold_load(size);
     if (records == NULL)
         return vski_fail(error, VSK_NO_MEMORY, NULL, 0);
     texts = (char *)(records + count);
+    if (help != NULL) {                         /* pointers first: they keep their alignment */
+        table = (const char **)texts;
+        texts = (char *)(table + count + descriptions);
+        place_help(block, help, vski_load_help_slot(records), table, descriptions, &texts);
+    }
     for (i = 0; i < count; ++i) {
         const LibraryRecord *record = &block->records[i];
         ParamDef *p = &records[i];
@@ -75,6 +165,8 @@ static int load(LibrarySource *source, const char *library_name, const char *fun
 {
     LibraryBlock *block;
     ReadResult result;
+    HelpRecords help;
+    unsigned long help_count = 0;
     int code;
     vsk_error_free(error);
     result = vski_read_signature(source);
@@ -84,10 +176,18 @@ static int load(LibrarySource *source, const char *library_name, const char *fun
     if (block == NULL)
         return vski_fail(error, VSK_NO_MEMORY, NULL, 0);
     result = vski_find_block(source, block, function_name);
-    if (result == VSL_OK)
-        code = build_definition(block, command, error);
-    else
+    if (result == VSL_OK) {                     /* found: then its help block, if any */
+        result = vski_read_help_block(source, block->name, &help.bytes, &help_count);
+        help.count = (size_t)help_count;
+        if (result == VSL_END)
+            code = build_definition(block, NULL, command, error);
+        else if (result == VSL_OK)
+            code = build_definition(block, &help, command, error);
+        else
+            code = vski_fail_read(error, result, library_name, function_name);
+    } else {
         code = vski_fail_read(error, result, library_name, function_name);
+    }
     free(block);
     return code;
 }

@@ -15,10 +15,15 @@
 #include <windows.h>
 #endif
 
+#include <stddef.h>
 #include <stdlib.h>
 #include <string.h>
 
 #include "internal.h"
+
+#ifndef offsetof            /* a 16-bit compiler's <stddef.h> may lack it */
+#define offsetof(type, member) ((size_t)((char *)&((type *)0)->member - (char *)0))
+#endif
 
 /* A value copy's header, followed by the text (a load's header, by the
  * records and texts at any alignment a ParamDef needs). */
@@ -45,9 +50,11 @@ typedef struct Entry {
     int in_load;                /* lives in its load's allocation, freed with it */
 } Entry;
 
-/* A load: its entry and its header, then the records and texts. */
+/* A load: its entry, its help texts and its header, then the records and
+ * texts. */
 typedef struct LoadHeader {
     Entry entry;
+    VskiHelp help;
     HeldHeader held;
 } LoadHeader;
 
@@ -201,11 +208,36 @@ void *vski_hold_load(size_t size)
     if (load == NULL)
         return NULL;
     records = &load->held + 1;
+    load->help.record_help = NULL;
+    load->help.records = 0;
+    load->help.descriptions = NULL;
+    load->help.description_count = 0;
     b = bucket_of(records);
     lock(b);
     file_entry(b, &load->entry, records, 1);
     unlock(b);
     return records;
+}
+
+VskiHelp *vski_load_help_slot(void *records)
+{
+    LoadHeader *load = (LoadHeader *)((char *)((HeldHeader *)records - 1) -
+                                      offsetof(LoadHeader, held));
+    return &load->help;
+}
+
+const VskiHelp *vski_find_help(const CommandDef *command)
+{
+    Bucket *b;
+    Entry *e;
+    if (command == NULL || command->first == NULL)
+        return NULL;
+    b = bucket_of(command->first);
+    lock(b);
+    e = find(b, command->first);
+    unlock(b);
+    /* An entry in a load is the first member of its LoadHeader. */
+    return e != NULL && e->in_load ? &((LoadHeader *)e)->help : NULL;
 }
 
 char *vski_hold_text(const CommandDef *command, ParamDef *record, Holding kind,

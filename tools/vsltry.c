@@ -1,6 +1,7 @@
 /* vsltry - what a client program gets for a command line:
  * vsltry LIBRARY FUNCTION [ARGUMENT ...] prints "NAME STATUS VALUE" per record;
  * vsltry --usage LIBRARY FUNCTION prints the function's usage text;
+ * vsltry --help-text LIBRARY FUNCTION [WIDTH] its help text;
  * vsltry --completion SHELL LIBRARY FUNCTION [PROGRAM] its completion
  * script (not on DOS, which has none of the shells).
  * Clean C: one source for every host. */
@@ -18,12 +19,14 @@
 static const char TOOL[] = "vsltry";
 static const char USAGE[] = "usage: vsltry LIBRARY FUNCTION [ARGUMENT ...]\n";
 static const char USAGE_USAGE[] = "usage: vsltry --usage LIBRARY FUNCTION\n";
+static const char HELP_TEXT_USAGE[] = "usage: vsltry --help-text LIBRARY FUNCTION [WIDTH]\n";
 #ifndef __MSDOS__
 static const char COMPLETION_USAGE[] =
     "usage: vsltry --completion bash|zsh|fish LIBRARY FUNCTION [PROGRAM]\n";
 #endif
 static const char HELP[] = "usage: vsltry LIBRARY FUNCTION [ARGUMENT ...]\n"
                            "       vsltry --usage LIBRARY FUNCTION\n"
+                           "       vsltry --help-text LIBRARY FUNCTION [WIDTH]\n"
 #ifndef __MSDOS__
                            "       vsltry --completion bash|zsh|fish LIBRARY FUNCTION [PROGRAM]\n"
 #endif
@@ -36,23 +39,54 @@ static const char *status_name(ParamStatus status)
     return status >= 0 && status <= ST_NEGATED ? names[status] : "?";
 }
 
-/* The usage text of FUNCTION, with the function name as the program. */
-static int print_usage_text(const char *library, const char *function)
+/* The usage text of command (help 0), or its help text at width. */
+static int format_text(const CommandDef *command, const char *program, int help, int width,
+                       char *buffer, size_t size)
+{
+    if (help)
+        return vsk_format_help(command, program, width, buffer, size);
+    return vsk_format_usage(command, program, buffer, size);
+}
+
+/* The usage text (help 0) or the help text at width of FUNCTION, with
+ * the function name as the program. */
+static int print_usage_text(const char *library, const char *function, int help, int width)
 {
     static CommandDef command = {0, NULL};
     int length;
     char *text;
     load_function(library, function, &command);
-    length = vsk_format_usage(&command, function, NULL, 0);
+    length = format_text(&command, function, help, width, NULL, 0);
     if (length < 0 || (size_t)length == (size_t)-1)
         return out_of_memory(TOOL);
     text = (char *)malloc((size_t)length + 1);
     if (text == NULL)
         return out_of_memory(TOOL);
-    vsk_format_usage(&command, function, text, (size_t)length + 1);
+    format_text(&command, function, help, width, text, (size_t)length + 1);
     fputs(text, stdout);                    /* as text: CR LF on DOS */
     free(text);
     return finish_output(TOOL, 0);
+}
+
+/* A WIDTH: decimal digits, perhaps after a "-"; a value beyond an int's
+ * range is taken as the nearest one. 0 when text is none. */
+static int read_width(const char *text, int *width)
+{
+    int negative = *text == '-';
+    long value = 0;
+    const char *digit = text + negative;
+    if (*digit == '\0')
+        return 0;
+    for (; *digit != '\0'; ++digit) {
+        if (*digit < '0' || *digit > '9')
+            return 0;
+        if (value < 32768L)                 /* an int holds at least this much */
+            value = value * 10 + (*digit - '0');
+    }
+    if (value > 32767L)
+        value = 32767L;
+    *width = negative ? -(int)value : (int)value;
+    return 1;
 }
 
 #ifndef __MSDOS__
@@ -119,8 +153,15 @@ int main(int argc, char **argv)
         return status;
     if (argc >= 2 && strcmp(argv[1], "--usage") == 0) {
         if (argc == 4)
-            return print_usage_text(argv[2], argv[3]);
+            return print_usage_text(argv[2], argv[3], 0, 0);
         fputs(USAGE_USAGE, stdout);
+        return finish_output(TOOL, 1);
+    }
+    if (argc >= 2 && strcmp(argv[1], "--help-text") == 0) {
+        int width = 80;
+        if (argc == 4 || (argc == 5 && read_width(argv[4], &width)))
+            return print_usage_text(argv[2], argv[3], 1, width);
+        fputs(HELP_TEXT_USAGE, stdout);
         return finish_output(TOOL, 1);
     }
 #ifndef __MSDOS__
