@@ -30,7 +30,7 @@ std::vector<ReadBlock> read_blocks(std::string_view bytes, ReadResult *end)
 std::string check_dump(const ReadBlock &block)
 {
     FunctionText text;
-    function_text(block.block, text);
+    function_text(block.block, nullptr, text);
     CompileResult result = compile_source(text.text, WITHOUT_SIGNATURE);
     bool same = !result.any_message && result.library == block.bytes;
     std::string warning = unfaithful(block.block, text);
@@ -46,7 +46,7 @@ std::string check_dump(const ReadBlock &block)
 void check_dump_compiles_back(const ReadBlock &block)
 {
     FunctionText text;
-    function_text(block.block, text);
+    function_text(block.block, nullptr, text);
     CompileResult result = compile_source(text.text, WITHOUT_SIGNATURE);
     if (result.any_message || result.library != block.bytes)
         std::fprintf(stderr, "the dump of block %.8s does not compile back (%s):\n%s",

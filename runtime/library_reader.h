@@ -83,6 +83,16 @@ ReadResult vski_find_block(LibrarySource *source, LibraryBlock *block, const cha
 ReadResult vski_read_help_block(LibrarySource *source, const char *name_field,
                                 const unsigned char **records, unsigned long *count);
 
+/* Whether block is the help block of the block right before it, whose
+ * name field is name_field: the same 9 bytes, and one or more records,
+ * each with the flags word VSL_HELP_FLAGS. */
+int vski_is_help_block(const LibraryBlock *block, const char *name_field);
+
+/* The record among records[0..count) that a help record named help_name
+ * (16 bytes) describes: the first of that name; count where there is none
+ * and for a description line (a name empty within its 16 bytes). */
+size_t vski_described_record(const LibraryRecord *records, size_t count, const char *help_name);
+
 /* The flags word of a record's bytes, stored least significant first. */
 #define VSKI_RECORD_FLAGS(bytes) ((unsigned)(bytes)[0] | (unsigned)(bytes)[1] << 8)
 

@@ -42,17 +42,10 @@ typedef struct HelpRecords {
 #define HELP_NAME(r) ((const char *)(r) + offsetof(LibraryRecord, name))
 #define HELP_TEXT(r) ((const char *)(r) + offsetof(LibraryRecord, default_text))
 
-/* The record of block that help record r describes: the first whose name
- * is r's (16 bytes); count when none or when r is a description line. */
+/* The record of block that help record r describes; count when none. */
 static size_t described(const LibraryBlock *block, const unsigned char *r)
 {
-    size_t i;
-    if (HELP_NAME(r)[0] == '\0')
-        return (size_t)block->count;
-    for (i = 0; i < (size_t)block->count; ++i)
-        if (memcmp(block->records[i].name, HELP_NAME(r), VSL_RECORD_NAME_SIZE) == 0)
-            return i;
-    return (size_t)block->count;
+    return vski_described_record(block->records, (size_t)block->count, HELP_NAME(r));
 }
 
 /* Add n to *size unless it would pass what a size_t holds; 0 then. */

@@ -32,6 +32,7 @@ TEST(ToolOptions, HelpAndVersion)
     const std::string try_help =
         "usage: vsltry LIBRARY FUNCTION [ARGUMENT ...]\n"
         "       vsltry --usage LIBRARY FUNCTION\n"
+        "       vsltry --help-text LIBRARY FUNCTION [WIDTH]\n"
         "       vsltry --completion bash|zsh|fish LIBRARY FUNCTION [PROGRAM]\n"
         "       vsltry --help | --version\n";
     const std::string dump_usage = "usage: vsldump LIBRARY\n";

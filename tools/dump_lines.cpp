@@ -53,9 +53,25 @@ static std::string_view field(const char *bytes, size_t size)
     return std::string_view(bytes, strnlen(bytes, size));
 }
 
+// ;HELP="text" - closed unless the text is at its limit. HELP takes no
+// characters between its name and its "=", so it cannot close a quote
+// left open before it: it comes first, or last where nothing is open.
+static void add_help(SourceLine &line, std::string_view help)
+{
+    line.add(";HELP=\"");
+    line.add(help);
+    if (help.size() < VSL_DEFAULT_LIMIT)
+        line.add("\"");
+}
+
+// Where a record's HELP goes on its line.
+enum HelpPlace { HELP_FIRST, HELP_LAST };
+
 // tight: the shortest form, for a line that is too long otherwise - a
-// default text followed by a prompt loses its closing quote too.
-static void record_line(const LibraryRecord &r, bool tight, SourceLine &line)
+// default text followed by a prompt loses its closing quote too. help,
+// when not empty, is the record's help text, placed as place says.
+static void record_line(const LibraryRecord &r, bool tight, std::string_view help, HelpPlace place,
+                        SourceLine &line)
 {
     line.text.clear();
     line.quoted = false;
@@ -66,6 +82,8 @@ static void record_line(const LibraryRecord &r, bool tight, SourceLine &line)
     if (!(r.flags & PF_SWITCH)) {
         line.add("$");
         line.add(field(r.name, sizeof r.name));
+        if (!help.empty() && place == HELP_FIRST)
+            add_help(line, help);
         if (default_mode == DEFAULT_STRING)
             add_text(line, "DEFAULT", default_text, VSL_DEFAULT_LIMIT, !tight), last_is_text = true;
         if (r.flags & PF_REQUIRED)
@@ -73,6 +91,8 @@ static void record_line(const LibraryRecord &r, bool tight, SourceLine &line)
     } else {
         line.add("/");
         line.add(field(r.name, sizeof r.name));
+        if (!help.empty() && place == HELP_FIRST)
+            add_help(line, help);
         if (r.flags & PF_NEGATABLE)
             line.add(";NEGATABLE");
         if (value_mode != VALUE_NONE)
@@ -86,6 +106,8 @@ static void record_line(const LibraryRecord &r, bool tight, SourceLine &line)
     }
     if (prompt != "~")
         add_text(line, "PROMPT", prompt, VSL_PROMPT_LIMIT), last_is_text = true;
+    if (!help.empty() && place == HELP_LAST)
+        add_help(line, help), last_is_text = true;
     // A last text may end the line without its closing quote.
     if (line.text.size() > LINE_LIMIT && last_is_text && line.text.back() == '"' &&
         line.text[line.text.size() - 2] != '"') {
@@ -166,7 +188,42 @@ static void add_line(FunctionText &out, std::string_view line)
     out.text += '\n';
 }
 
-void function_text(const LibraryBlock &block, FunctionText &out)
+// The line of record r that compiles back within one read: its help text
+// first or last, each in its full form before its tight one; the last
+// tried where none fits.
+static void fitting_line(const LibraryRecord &r, std::string_view help, SourceLine &line)
+{
+    for (HelpPlace place : {HELP_FIRST, HELP_LAST}) {
+        for (bool tight : {false, true}) {
+            record_line(r, tight, help, place, line);
+            if (line.text.size() <= LINE_LIMIT)
+                return;
+        }
+        if (help.empty())
+            return;
+    }
+}
+
+// The help texts of help (null: none) for the records of block: each
+// record's text (empty: none), and the description lines in order.
+static void help_texts(const LibraryBlock &block, const LibraryBlock *help,
+                       std::vector<std::string_view> &texts,
+                       std::vector<std::string_view> &descriptions)
+{
+    texts.assign(block.count, std::string_view());
+    descriptions.clear();
+    for (uint32_t i = 0; help != nullptr && i < help->count; ++i) {
+        const LibraryRecord &h = help->records[i];
+        std::string_view text = field(h.default_text, sizeof h.default_text);
+        size_t k = vski_described_record(block.records, block.count, h.name);
+        if (h.name[0] == '\0')
+            descriptions.push_back(text);
+        else if (k < block.count && texts[k].empty())
+            texts[k] = text;
+    }
+}
+
+void function_text(const LibraryBlock &block, const LibraryBlock *help, FunctionText &out)
 {
     out.text.clear();
     out.line_starts.clear();
@@ -175,6 +232,15 @@ void function_text(const LibraryBlock &block, FunctionText &out)
     out.text += ':';
     out.text += field(block.name, sizeof block.name);
     out.text += '\n';
+    std::vector<std::string_view> texts, descriptions;
+    help_texts(block, help, texts, descriptions);
+    for (std::string_view description : descriptions) {
+        std::string line = "\"";
+        line += description;
+        line += '"';
+        add_line(out, line);
+    }
+    out.descriptions = descriptions.size();
 
     ParamDef records[VSL_MAX_RECORDS];
     CommandDef command = definition_of(block, records);
@@ -186,9 +252,7 @@ void function_text(const LibraryBlock &block, FunctionText &out)
     std::string comment;
     for (uint32_t i = 0; i < block.count; ++i) {
         const LibraryRecord &r = block.records[i];
-        record_line(r, false, line);
-        if (line.text.size() > LINE_LIMIT)
-            record_line(r, true, line);
+        fitting_line(r, texts[i], line);
         if (r.flags & PF_SWITCH) {
             switch_comment(spellings[switch_index++], comment);
             if (line.quoted || line.text.size() + 2 + comment.size() > LINE_LIMIT) {
