@@ -1,5 +1,6 @@
 /* error.c - the runtime's one error funnel: a code, its message from the
  * table, and the subject the message quotes kept behind it. */
+#include <limits.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -104,6 +105,29 @@ const char *vski_error_token(const VskError *error)
     if (subject == NULL || error->code != VSK_ILLEGAL_SWITCH)
         return NULL;
     return subject + strlen(subject) + 1;
+}
+
+/* The lines of a refused command word that vski_fail_token kept. */
+int vski_suggest_kept(const VskError *error, char *buffer, size_t size)
+{
+    const char *subject = kept_subject(error), *lines;
+    size_t length, i;
+    int count = 0;
+    if (size > 0)
+        buffer[0] = '\0';
+    if (subject == NULL)
+        return 0;
+    lines = subject + strlen(subject) + 1;
+    length = strlen(lines);
+    for (i = 0; i < length; ++i)
+        if (lines[i] == '\n' && count < INT_MAX)
+            ++count;
+    if (size > 0) {
+        i = length < size - 1 ? length : size - 1;
+        memcpy(buffer, lines, i);
+        buffer[i] = '\0';
+    }
+    return count;
 }
 
 void vski_print_error(const VskError *error)

@@ -26,8 +26,14 @@ int vski_fail(VskError *error, int code, const char *subject, size_t length);
 int vski_fail_token(VskError *error, int code, const char *subject, size_t length,
                     const char *token, size_t token_length);
 
-/* The token vski_fail_token kept for error; null when there is none. */
+/* The token vski_fail_token kept for error (?VSK08); null when there is
+ * none. */
 const char *vski_error_token(const VskError *error);
+
+/* vsk_suggest for a refused command word (?VSK17, ?VSK18): the lines
+ * vski_fail_token kept behind the subject, into buffer as snprintf
+ * writes; how many lines. */
+int vski_suggest_kept(const VskError *error, char *buffer, size_t size);
 
 /* Print error's message to standard output, or the memory message of its
  * code where the message is null. */
@@ -135,6 +141,12 @@ int vski_resolve_switch(Parse *parse, const char *token, size_t length);
 
 /* Free the switch index a parse made, if any. */
 void vski_free_switch_index(SwitchIndex *index);
+
+/* The console prompter's ask: "_label: " on standard output, then one line
+ * of standard input (LF or CR LF ends it); null at end of input or on a
+ * read error, and without memory, which sets the int out_of_memory points
+ * to. */
+char *vski_ask_console(void *out_of_memory, const char *label);
 
 /* Give the positional text at position (from 1) to its parameter: 0, or
  * the message number. */

@@ -3,6 +3,7 @@
 #include <errno.h>
 #include <stddef.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 
 #include "internal.h"
@@ -230,12 +231,34 @@ static int named(const unsigned char *field, const char *want, size_t length)
     return 1;
 }
 
+ReadResult vski_next_block(LibrarySource *source, const unsigned char **bytes)
+{
+    size_t left, size;
+    unsigned long count;
+    ReadResult result;
+    left = available(source, VSL_BLOCK_HEAD);
+    if (read_failed(source))
+        return VSL_UNREADABLE;
+    if (left == 0)
+        return VSL_END;
+    result = head_sound(source, source->bytes + source->at, left, &count);
+    if (result != VSL_OK)
+        return result;
+    size = VSL_BLOCK_HEAD + (size_t)count * VSL_RECORD_SIZE;    /* at most 15,013 */
+    if (available(source, size) < size)
+        return cut_short(source);
+    *bytes = source->bytes + source->at;        /* where a refill moved the head */
+    if (!records_sound(*bytes + VSL_BLOCK_HEAD, (size_t)count))
+        return VSL_DAMAGED;
+    source->at += size;
+    return VSL_OK;
+}
+
 ReadResult vski_find_block(LibrarySource *source, LibraryBlock *block, const char *name)
 {
     char want[VSL_NAME_SIZE];
-    size_t length = strlen(name), left, size, i;
+    size_t length = strlen(name), i;
     const unsigned char *bytes;
-    unsigned long count;
     ReadResult result;
     if (source->file != NULL && source->window == NULL) {   /* stdio alone */
         do
@@ -246,24 +269,12 @@ ReadResult vski_find_block(LibrarySource *source, LibraryBlock *block, const cha
     for (i = 0; i <= length && i < VSL_NAME_SIZE; ++i)
         want[i] = VSKI_FOLD_LETTER(name[i]);
     for (;;) {                                  /* each block checked where it lies */
-        left = available(source, VSL_BLOCK_HEAD);
-        if (read_failed(source))
-            return VSL_UNREADABLE;
-        if (left == 0)
-            return VSL_END;
-        result = head_sound(source, source->bytes + source->at, left, &count);
+        result = vski_next_block(source, &bytes);
         if (result != VSL_OK)
             return result;
-        size = VSL_BLOCK_HEAD + (size_t)count * VSL_RECORD_SIZE;    /* at most 15,013 */
-        if (available(source, size) < size)
-            return cut_short(source);
-        bytes = source->bytes + source->at;     /* where a refill moved the head */
-        if (!records_sound(bytes + VSL_BLOCK_HEAD, (size_t)count))
-            return VSL_DAMAGED;
-        source->at += size;
         if (length < VSL_NAME_SIZE && named(bytes, want, length)) {
             memcpy(block->name, bytes, VSL_NAME_SIZE);
-            block->count = count;
+            block->count = vski_block_count(bytes + VSL_NAME_SIZE);
             keep_records(block, bytes + VSL_BLOCK_HEAD);
             return VSL_OK;
         }
@@ -318,6 +329,56 @@ ReadResult vski_read_help_block(LibrarySource *source, const char *name_field,
             return VSL_END;
     *records = bytes;
     return *count > 0 ? VSL_OK : VSL_END;
+}
+
+unsigned long vski_source_offset(const LibrarySource *source)
+{
+    long at;
+    if (source->file == NULL)
+        return (unsigned long)source->at;
+    at = ftell(source->file);
+    return at < 0 ? 0 : (unsigned long)at - (unsigned long)(source->size - source->at);
+}
+
+int vski_source_seek(LibrarySource *source, unsigned long offset)
+{
+    if (source->file == NULL) {
+        if (offset > (unsigned long)source->size)
+            return 0;
+        source->at = (size_t)offset;
+        return 1;
+    }
+    if (offset > (unsigned long)0x7FFFFFFFL || fseek(source->file, (long)offset, SEEK_SET) != 0)
+        return 0;
+    source->size = 0;
+    source->at = 0;
+    return 1;
+}
+
+int vski_open_window(const char *library_name, LibrarySource *source, VskError *error)
+{
+    unsigned char *window;
+    FILE *file;
+    int code = vski_open_library(library_name, &file, error);
+    if (code != 0)
+        return code;
+    window = (unsigned char *)malloc(VSL_WINDOW);
+    if (window == NULL) {
+        fclose(file);
+        return vski_fail(error, VSK_NO_MEMORY, NULL, 0);
+    }
+    /* The window is the buffer. The file is read, never mapped: one cut
+     * short or rewritten while it is read is then damage (?VSK04), where a
+     * mapping would end the process with a signal. */
+    setvbuf(file, NULL, _IONBF, 0);
+    vski_file_source(source, file, window);
+    return 0;
+}
+
+void vski_close_window(LibrarySource *source)
+{
+    fclose(source->file);
+    free(source->window);
 }
 
 int vski_open_library(const char *library_name, FILE **file, VskError *error)

@@ -96,10 +96,34 @@ size_t vski_described_record(const LibraryRecord *records, size_t count, const c
 /* The flags word of a record's bytes, stored least significant first. */
 #define VSKI_RECORD_FLAGS(bytes) ((unsigned)(bytes)[0] | (unsigned)(bytes)[1] << 8)
 
+/* The next block, checked as vski_find_block checks the blocks it passes
+ * over, at *bytes (its head, then its records; valid until the next read)
+ * in a window or memory source; VSL_END at the clean end. */
+ReadResult vski_next_block(LibrarySource *source, const unsigned char **bytes);
+
+/* Where the next byte of a window or memory source lies in the library. */
+unsigned long vski_source_offset(const LibrarySource *source);
+
+/* Read a window or memory source from offset on (one vski_source_offset
+ * gave): 1, or 0 when it cannot be reached. */
+int vski_source_seek(LibrarySource *source, unsigned long offset);
+
+/* Open library_name through the host file-name layer into a source read
+ * through a window of its own: 0, or the message number (?VSK01, ?VSK06).
+ * vski_close_window closes it. */
+int vski_open_window(const char *library_name, LibrarySource *source, VskError *error);
+void vski_close_window(LibrarySource *source);
+
 /* Open library_name for reading through the host file-name layer into
  * *file: 0, or ?VSK01 (?VSK06 when it could not be opened for want of
  * memory) with *file null. */
 int vski_open_library(const char *library_name, FILE **file, VskError *error);
+
+/* The first block from source on named function_name loaded into
+ * *command as vsk_load loads it (loader.c): 0, or the message number with
+ * *command unchanged. */
+int vski_load_from(LibrarySource *source, const char *library_name, const char *function_name,
+                   CommandDef *command, VskError *error);
 
 /* The one mapping of a failed read to its message: ?VSK02 or ?VSK04 naming
  * library_name, ?VSK03 naming function_name at the clean end; the code. */

@@ -151,20 +151,14 @@ static int build_definition(const LibraryBlock *block, const HelpRecords *help,
     return 0;
 }
 
-/* The first block named function_name (letters a-z folded) after a good
- * signature; every block the search reaches is checked. */
-static int load(LibrarySource *source, const char *library_name, const char *function_name,
-                CommandDef *command, VskError *error)
+int vski_load_from(LibrarySource *source, const char *library_name, const char *function_name,
+                   CommandDef *command, VskError *error)
 {
     LibraryBlock *block;
     ReadResult result;
     HelpRecords help;
     unsigned long help_count = 0;
     int code;
-    vsk_error_free(error);
-    result = vski_read_signature(source);
-    if (result != VSL_OK)
-        return vski_fail_read(error, result, library_name, function_name);
     block = (LibraryBlock *)malloc(sizeof(LibraryBlock));
     if (block == NULL)
         return vski_fail(error, VSK_NO_MEMORY, NULL, 0);
@@ -185,30 +179,30 @@ static int load(LibrarySource *source, const char *library_name, const char *fun
     return code;
 }
 
+/* The first block named function_name (letters a-z folded) after a good
+ * signature; every block the search reaches is checked. */
+static int load(LibrarySource *source, const char *library_name, const char *function_name,
+                CommandDef *command, VskError *error)
+{
+    ReadResult result;
+    vsk_error_free(error);
+    result = vski_read_signature(source);
+    if (result != VSL_OK)
+        return vski_fail_read(error, result, library_name, function_name);
+    return vski_load_from(source, library_name, function_name, command, error);
+}
+
 int vsk_load(const char *library_name, const char *function_name, CommandDef *command,
              VskError *error)
 {
     LibrarySource source;
-    unsigned char *window;
     int code;
-    FILE *file;
     vsk_error_free(error);
-    code = vski_open_library(library_name, &file, error);
+    code = vski_open_window(library_name, &source, error);
     if (code != 0)
         return code;
-    window = (unsigned char *)malloc(VSL_WINDOW);
-    if (window == NULL) {
-        fclose(file);
-        return vski_fail(error, VSK_NO_MEMORY, NULL, 0);
-    }
-    /* The window is the buffer. The file is read, never mapped: one cut
-     * short or rewritten while it is read is then damage (?VSK04), where a
-     * mapping would end the process with a signal. */
-    setvbuf(file, NULL, _IONBF, 0);
-    vski_file_source(&source, file, window);
     code = load(&source, library_name, function_name, command, error);
-    fclose(file);
-    free(window);
+    vski_close_window(&source);
     return code;
 }
 

@@ -19,14 +19,19 @@ static const Message messages[] = {
      SUBJECT_NONE},
     {VSK_INVALID_PARAMETER, "?VSK14: Invalid parameter, '%s'\n", SUBJECT_SHOWN},
     {VSK_INVALID_NO, "?VSK15: Invalid switch, 'NO'\n", SUBJECT_FIXED},
-    {VSK_NO_DEFINITION, "?VSK16: No command definition to parse\n", SUBJECT_NONE}
+    {VSK_NO_DEFINITION, "?VSK16: No command definition to parse\n", SUBJECT_NONE},
+    {VSK_AMBIGUOUS_COMMAND, "?VSK17: Ambiguous command, '%s'\n", SUBJECT_RAISED},
+    {VSK_UNKNOWN_COMMAND, "?VSK18: Unknown command, '%s'\n", SUBJECT_SHOWN},
+    {VSK_RESPONSE_UNCLOSED, "?VSK22: Unclosed quote in '%s'\n", SUBJECT_SHOWN}
 };
 
 const Message *vski_message(int code)
 {
-    if (code < 1 || code > (int)(sizeof messages / sizeof messages[0]))
-        return NULL;
-    return &messages[code - 1];
+    size_t i;
+    for (i = 0; i < sizeof messages / sizeof messages[0]; ++i)
+        if ((int)messages[i].code == code)
+            return &messages[i];
+    return NULL;
 }
 
 const char *vsk_message_format(int code)

@@ -173,7 +173,7 @@ static FILE *answer_input(void)
  * standard input is read; LF or CR LF ends it, a last line without one
  * counts. Null at end of input or on a read error before any character,
  * and without memory (then *out_of_memory is set). */
-static char *ask_console(void *out_of_memory, const char *label)
+char *vski_ask_console(void *out_of_memory, const char *label)
 {
     size_t size = 64, used = 0;                 /* grows as the answer needs */
     char *line;
@@ -232,7 +232,7 @@ static void start(Parse *p, CommandDef *command, const VskPrompter *prompter, Ho
     p->index.sorted = NULL;
     p->index.count = 0;
     p->index.tried = 0;
-    console->ask = ask_console;
+    console->ask = vski_ask_console;
     console->context = &p->out_of_memory;
 }
 

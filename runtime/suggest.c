@@ -5,6 +5,7 @@
 #include <stdlib.h>
 
 #include "internal.h"
+#include "nearness.h"
 #include "spelling.h"
 #include "usage.h"
 
@@ -15,49 +16,9 @@ typedef struct Pick {
     unsigned distance;
 } Pick;
 
-/* A name is at most 16 bytes; the rows of the distance table fit here. */
-#define NAME_ROOM (sizeof(((ParamDef *)0)->name) + 1)
-
-/* The farthest a text of length characters may lie from a name and still
- * be near it: none for 1 or 2 characters (-1), then 1, then 2. */
-static int limit_for(size_t length)
-{
-    if (length <= 2)
-        return -1;
-    return length <= 4 ? 1 : 2;
-}
-
 static unsigned smallest(unsigned a, unsigned b)
 {
     return a < b ? a : b;
-}
-
-/* The optimal-string-alignment distance between a[0..n) and b[0..m),
- * m < NAME_ROOM, letters a-z folded: insertions, deletions, substitutions
- * and swaps of two neighbours each count 1, no part edited twice. */
-static unsigned distance(const char *a, size_t n, const char *b, size_t m)
-{
-    unsigned rows[3][NAME_ROOM];
-    unsigned *before = rows[0], *last = rows[1], *row = rows[2], *spare;
-    size_t i, j;
-    for (j = 0; j <= m; ++j)
-        last[j] = (unsigned)j;
-    for (i = 1; i <= n; ++i) {
-        row[0] = (unsigned)i;
-        for (j = 1; j <= m; ++j) {
-            unsigned cost = VSKI_FOLD_LETTER(a[i - 1]) == VSKI_FOLD_LETTER(b[j - 1]) ? 0 : 1;
-            unsigned d = smallest(smallest(last[j] + 1, row[j - 1] + 1), last[j - 1] + cost);
-            if (i > 1 && j > 1 && VSKI_FOLD_LETTER(a[i - 1]) == VSKI_FOLD_LETTER(b[j - 2]) &&
-                VSKI_FOLD_LETTER(a[i - 2]) == VSKI_FOLD_LETTER(b[j - 1]))
-                d = smallest(d, before[j - 2] + 1);
-            row[j] = d;
-        }
-        spare = before;
-        before = last;
-        last = row;
-        row = spare;
-    }
-    return last[m];
 }
 
 /* How far text[0..n) lies from record's name: the smaller distance to the
@@ -70,8 +31,8 @@ static unsigned distance_to(const char *text, size_t n, const ParamDef *record, 
     unsigned whole, beginning;
     if (n > m + (size_t)limit)      /* every alignment deletes more than that */
         return (unsigned)limit + 1;
-    whole = distance(text, n, record->name, m);
-    beginning = distance(text, n, record->name, shorter);
+    whole = vski_text_distance(text, n, record->name, m);
+    beginning = vski_text_distance(text, n, record->name, shorter);
     return smallest(whole, beginning);
 }
 
@@ -80,7 +41,7 @@ static unsigned distance_to(const char *text, size_t n, const ParamDef *record, 
  * negatable switch, each with the limit for the length measured. */
 static int nearness(const char *token, size_t length, const ParamDef *record)
 {
-    int best = -1, limit = limit_for(length);
+    int best = -1, limit = vski_near_limit(length);
     unsigned d;
     if (limit >= 0) {
         d = distance_to(token, length, record, limit);
@@ -89,7 +50,7 @@ static int nearness(const char *token, size_t length, const ParamDef *record)
     }
     if (length > 2 && VSKI_FOLD_LETTER(token[0]) == 'N' && VSKI_FOLD_LETTER(token[1]) == 'O' &&
         (record->flags & PF_NEGATABLE)) {
-        limit = limit_for(length - 2);
+        limit = vski_near_limit(length - 2);
         if (limit >= 0) {
             d = distance_to(token + 2, length - 2, record, limit);
             if (d <= (unsigned)limit && (best < 0 || (int)d < best))
@@ -158,6 +119,9 @@ int vsk_suggest(const CommandDef *command, const VskError *error, char *buffer, 
     size_t count, chosen = 0, k;
     SwitchSpelling *spellings;
     Pick *picks;
+    if (error != NULL &&
+        (error->code == VSK_AMBIGUOUS_COMMAND || error->code == VSK_UNKNOWN_COMMAND))
+        return vski_suggest_kept(error, buffer, size);     /* the lines the error keeps */
     vski_text_start(&text, buffer, size);
     if (command == NULL || error == NULL ||
         (error->code != VSK_AMBIGUOUS_SWITCH && error->code != VSK_ILLEGAL_SWITCH))

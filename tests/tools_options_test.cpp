@@ -31,6 +31,8 @@ TEST(ToolOptions, HelpAndVersion)
     const std::string try_usage = "usage: vsltry LIBRARY FUNCTION [ARGUMENT ...]\n";
     const std::string try_help =
         "usage: vsltry LIBRARY FUNCTION [ARGUMENT ...]\n"
+        "       vsltry --verb LIBRARY [ARGUMENT ...]\n"
+        "       vsltry --verbs LIBRARY\n"
         "       vsltry --usage LIBRARY FUNCTION\n"
         "       vsltry --help-text LIBRARY FUNCTION [WIDTH]\n"
         "       vsltry --completion bash|zsh|fish LIBRARY FUNCTION [PROGRAM]\n"

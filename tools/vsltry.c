@@ -2,6 +2,9 @@
  * vsltry LIBRARY FUNCTION [ARGUMENT ...] prints "NAME STATUS VALUE" per record;
  * vsltry --usage LIBRARY FUNCTION prints the function's usage text;
  * vsltry --help-text LIBRARY FUNCTION [WIDTH] its help text;
+ * vsltry --verb LIBRARY [ARGUMENT ...] the function the first word
+ * chooses ("VERB NAME"), then its records; vsltry --verbs LIBRARY the
+ * library's commands;
  * vsltry --completion SHELL LIBRARY FUNCTION [PROGRAM] its completion
  * script (not on DOS, which has none of the shells).
  * Clean C: one source for every host. */
@@ -20,11 +23,15 @@ static const char TOOL[] = "vsltry";
 static const char USAGE[] = "usage: vsltry LIBRARY FUNCTION [ARGUMENT ...]\n";
 static const char USAGE_USAGE[] = "usage: vsltry --usage LIBRARY FUNCTION\n";
 static const char HELP_TEXT_USAGE[] = "usage: vsltry --help-text LIBRARY FUNCTION [WIDTH]\n";
+static const char VERB_USAGE[] = "usage: vsltry --verb LIBRARY [ARGUMENT ...]\n";
+static const char VERBS_USAGE[] = "usage: vsltry --verbs LIBRARY\n";
 #ifndef __MSDOS__
 static const char COMPLETION_USAGE[] =
     "usage: vsltry --completion bash|zsh|fish LIBRARY FUNCTION [PROGRAM]\n";
 #endif
 static const char HELP[] = "usage: vsltry LIBRARY FUNCTION [ARGUMENT ...]\n"
+                           "       vsltry --verb LIBRARY [ARGUMENT ...]\n"
+                           "       vsltry --verbs LIBRARY\n"
                            "       vsltry --usage LIBRARY FUNCTION\n"
                            "       vsltry --help-text LIBRARY FUNCTION [WIDTH]\n"
 #ifndef __MSDOS__
@@ -115,12 +122,25 @@ static int print_completion(enum CompletionShell shell, const char *library, con
 }
 #endif
 
+/* Every record of command: "NAME STATUS VALUE". */
+static int print_records(const CommandDef *command)
+{
+    const ParamDef *p;
+    for (p = command->first; p != NULL; p = p->next) {
+        printf("%.16s %s ", p->name, status_name(p->status));
+        if (p->value == NULL)
+            fputs("null\n", stdout);
+        else
+            printf("\"%s\"\n", p->value);
+    }
+    return finish_output(TOOL, 0);
+}
+
 /* Parse the ARGUMENTs after the program name and print every record. */
 static int try_command_line(int argc, char **argv)
 {
     static CommandDef command = {0, NULL};  /* lives as long as the process, like its records */
     char **arguments;
-    const ParamDef *p;
     int count = argc - 2, i;                /* the program, then the ARGUMENTs */
     load_function(argv[1], argv[2], &command);
     current_command = &command;
@@ -135,14 +155,65 @@ static int try_command_line(int argc, char **argv)
     arguments[count] = NULL;
     parse_command_line(argv[2], count, arguments);
     free(arguments);
+    return print_records(&command);
+}
 
-    for (p = command.first; p != NULL; p = p->next) {
-        printf("%.16s %s ", p->name, status_name(p->status));
-        if (p->value == NULL)
-            fputs("null\n", stdout);
-        else
-            printf("\"%s\"\n", p->value);
+/* The message of a failed call, on standard output; status 1. */
+static int failed(const VskError *error)
+{
+    if (error->message != NULL)
+        fputs(error->message, stdout);
+    else
+        fputs(vsk_message_format(error->code == VSK_NO_MEMORY_FOR_SWITCH ? VSK_NO_MEMORY_FOR_SWITCH
+                                                                         : VSK_NO_MEMORY),
+              stdout);
+    return finish_output(TOOL, 1);
+}
+
+/* --verb LIBRARY [ARGUMENT ...]: the function the first ARGUMENT chooses,
+ * the rest parsed against it (the console prompting). */
+static int try_verb(int argc, char **argv)
+{
+    static CommandDef command = {0, NULL};
+    char verb[VSK_VERB_SIZE], *library = argv[2];
+    VskError error;
+    int status;
+    error.code = 0;
+    error.message = NULL;
+    argv[2] = argv[0];                      /* the program, then the ARGUMENTs */
+    if (vsk_parse_verb(library, &command, verb, argc - 2, argv + 2, NULL, &error) != 0) {
+        status = failed(&error);
+        vsk_error_free(&error);
+        return status;
     }
+    printf("VERB %s\n", verb);
+    return print_records(&command);
+}
+
+/* --verbs LIBRARY: the library's commands. */
+static int print_verbs(const char *library)
+{
+    VskError error;
+    int length, status;
+    char *text;
+    error.code = 0;
+    error.message = NULL;
+    length = vsk_format_verbs(library, NULL, 0, &error);
+    if (length < 0) {
+        status = failed(&error);
+        vsk_error_free(&error);
+        return status;
+    }
+    if ((size_t)length == (size_t)-1 || (text = (char *)malloc((size_t)length + 1)) == NULL)
+        return out_of_memory(TOOL);
+    if (vsk_format_verbs(library, text, (size_t)length + 1, &error) < 0) {
+        free(text);
+        status = failed(&error);
+        vsk_error_free(&error);
+        return status;
+    }
+    fputs(text, stdout);
+    free(text);
     return finish_output(TOOL, 0);
 }
 
@@ -162,6 +233,18 @@ int main(int argc, char **argv)
         if (argc == 4 || (argc == 5 && read_width(argv[4], &width)))
             return print_usage_text(argv[2], argv[3], 1, width);
         fputs(HELP_TEXT_USAGE, stdout);
+        return finish_output(TOOL, 1);
+    }
+    if (argc >= 2 && strcmp(argv[1], "--verb") == 0) {
+        if (argc >= 3)
+            return try_verb(argc, argv);
+        fputs(VERB_USAGE, stdout);
+        return finish_output(TOOL, 1);
+    }
+    if (argc >= 2 && strcmp(argv[1], "--verbs") == 0) {
+        if (argc == 3)
+            return print_verbs(argv[2]);
+        fputs(VERBS_USAGE, stdout);
         return finish_output(TOOL, 1);
     }
 #ifndef __MSDOS__

@@ -3,6 +3,7 @@
  * subject that message quotes. Prints each row that fails; exit status 1
  * when any does. Written in C90, as a client on a small compiler would. */
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 
 #include <voskar/params.h>
@@ -13,6 +14,11 @@ static const char good_library[] = "VOSKAR file, Version 1.1, test\n\032"
                                    "GOOD\0\0\0\0\0\0\0\0\0";
 static const char damaged_library[] = "VOSKAR file, Version 1.1, test\n\032"
                                       "BAD\0\0\0\0\0\0\2\0\1\0";
+
+/* Two functions, GO and GONE, for the command word's messages. */
+static const char verbs_library[] = "VOSKAR file, Version 1.1, test\n\032"
+                                    "GO\0\0\0\0\0\0\0\0\0\0\0"
+                                    "GONE\0\0\0\0\0\0\0\0\0";
 
 static ParamDef records[6];
 static CommandDef command;
@@ -43,6 +49,17 @@ static void define(void)
     }
     command.count = 6;
     command.first = records;
+}
+
+/* A command typed with its quote left open. */
+static char *answer_quote(void *context, const char *label)
+{
+    char *answer = (char *)malloc(8);
+    (void)context;
+    (void)label;
+    if (answer != NULL)
+        strcpy(answer, "go \"x");
+    return answer;
 }
 
 /* A parse of "program FIRST SECOND" (SECOND may be null) without prompts. */
@@ -99,6 +116,43 @@ static int no_definition(VskError *e)
     return vsk_parse(NULL, 1, argv, &vsk_no_prompts, e);
 }
 
+/* "program WORD" against verbs_library. */
+static int choose(const char *word, VskError *e)
+{
+    CommandDef chosen;
+    char verb[VSK_VERB_SIZE], *argv[3];
+    argv[0] = (char *)"program";
+    argv[1] = (char *)word;
+    argv[2] = NULL;
+    chosen.count = 0;
+    chosen.first = NULL;
+    return vsk_parse_verb_memory(verbs_library, sizeof verbs_library - 1, "V.VSL", &chosen, verb,
+                                 2, argv, &vsk_no_prompts, e);
+}
+
+static int ambiguous_command(VskError *e)
+{
+    return choose("g", e);
+}
+
+static int unknown_command(VskError *e)
+{
+    return choose("stop", e);
+}
+
+static int unclosed_command(VskError *e)
+{
+    static const VskPrompter quote = {answer_quote, NULL};
+    CommandDef chosen;
+    char verb[VSK_VERB_SIZE], *argv[2];
+    argv[0] = (char *)"program";
+    argv[1] = NULL;
+    chosen.count = 0;
+    chosen.first = NULL;
+    return vsk_parse_verb_memory(verbs_library, sizeof verbs_library - 1, "V.VSL", &chosen, verb,
+                                 1, argv, &quote, e);
+}
+
 typedef struct Row {
     const char *what;
     int code;                   /* the name, as a program writes it */
@@ -147,7 +201,16 @@ static const Row rows[] = {
     {"NO alone", VSK_INVALID_NO, 15, "?VSK15: Invalid switch, 'NO'\n", invalid_no,
      "?VSK15: Invalid switch, 'NO'\n", "NO"},
     {"no definition", VSK_NO_DEFINITION, 16, "?VSK16: No command definition to parse\n",
-     no_definition, "?VSK16: No command definition to parse\n", NULL}
+     no_definition, "?VSK16: No command definition to parse\n", NULL},
+    {"an ambiguous command word, in capitals", VSK_AMBIGUOUS_COMMAND, 17,
+     "?VSK17: Ambiguous command, '%s'\n", ambiguous_command, "?VSK17: Ambiguous command, 'G'\n",
+     "G"},
+    {"an unknown command word, as typed", VSK_UNKNOWN_COMMAND, 18,
+     "?VSK18: Unknown command, '%s'\n", unknown_command, "?VSK18: Unknown command, 'stop'\n",
+     "stop"},
+    {"a quote left open in a command typed at the prompt", VSK_RESPONSE_UNCLOSED, 22,
+     "?VSK22: Unclosed quote in '%s'\n", unclosed_command,
+     "?VSK22: Unclosed quote in 'Command'\n", "Command"}
 };
 
 static int failures = 0;
@@ -167,7 +230,7 @@ static int same(const char *a, const char *b)
 int main(void)
 {
     const size_t count = sizeof rows / sizeof rows[0];
-    static const int unknown[] = {0, -1, 17, 100};
+    static const int unknown[] = {0, -1, 24, 100};
     size_t i;
     VskError error;
     error.code = 0;

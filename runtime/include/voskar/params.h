@@ -126,7 +126,9 @@ typedef enum VskCode {
     VSK_NEGATED_WITH_VALUE = 9,  VSK_VALUE_NOT_ALLOWED = 10,
     VSK_NOT_NEGATABLE = 11,      VSK_VALUE_REQUIRED = 12,
     VSK_NO_MEMORY_FOR_SWITCH = 13, VSK_INVALID_PARAMETER = 14,
-    VSK_INVALID_NO = 15,         VSK_NO_DEFINITION = 16
+    VSK_INVALID_NO = 15,         VSK_NO_DEFINITION = 16,
+    VSK_AMBIGUOUS_COMMAND = 17,  VSK_UNKNOWN_COMMAND = 18,
+    VSK_RESPONSE_UNCLOSED = 22
 } VskCode;
 
 /* The format of message code ("?VSK07: Ambiguous switch, '%s'\n"), its
@@ -222,10 +224,53 @@ VOSKAR_API int vsk_format_help(const CommandDef *command, const char *program, i
  * of command) refused: for ?VSK07 the switches the typed name abbreviates,
  * for ?VSK08 those near the token as typed, nearest first; only switches
  * that can be selected, one a line as the usage text writes them without
- * their value part. Fills buffer as snprintf does; returns how many
- * switches it names (0 for other errors), -1 when memory fails. */
+ * their value part. For a command word vsk_parse_verb refused (?VSK17,
+ * ?VSK18) the functions it begins, or those near it, kept in the error
+ * itself: command is not read and may be null. Fills buffer as snprintf
+ * does; returns how many it names (0 for other errors), -1 when memory
+ * fails. */
 VOSKAR_API int vsk_suggest(const CommandDef *command, const VskError *error, char *buffer,
                            size_t size);
+
+/* ---- Commands chosen by their first word ------------------------------ */
+
+/* A function name, 1 to 8 characters, and its NUL. */
+#define VSK_VERB_SIZE 9
+
+/* Choose the function of the library file library_name that the first word
+ * names (argv[1] before its first "/"; the whole name, or an abbreviation
+ * that begins no other function's name), load it into *command (which is
+ * overwritten, never read), copy its name as stored into verb (at least
+ * VSK_VERB_SIZE bytes) and parse the rest of the command line against it
+ * as vsk_parse does: argv[0], the rest of argv[1] from its first "/", then
+ * argv[2] on. No word is asked for as "Command" (a deferring prompter is
+ * not asked: 0 with verb "" and *command as it was). Returns 0, or the
+ * message number with error filled in: a library that cannot be read or a
+ * word that chooses nothing (?VSK17, ?VSK18) leaves *command as it was and
+ * verb ""; a failed parse leaves the chosen function loaded and named in
+ * verb (release it). A null command or verb is ?VSK16. */
+VOSKAR_API int vsk_parse_verb(const char *library_name, CommandDef *command, char *verb,
+                              int argc, char *const *argv, const VskPrompter *prompter,
+                              VskError *error);
+
+/* The same over library bytes in memory; library_name is only the name its
+ * messages show. */
+VOSKAR_API int vsk_parse_verb_memory(const void *bytes, size_t size, const char *library_name,
+                                     CommandDef *command, char *verb, int argc,
+                                     char *const *argv, const VskPrompter *prompter,
+                                     VskError *error);
+
+/* Write the library's commands into buffer, one a line in file order, each
+ * by its shortest abbreviation with the rest in brackets ("SH[OW]"), and
+ * return the whole length as snprintf does; -1 with error filled in when
+ * the library cannot be read (?VSK06 when the text would not fit an int). */
+VOSKAR_API int vsk_format_verbs(const char *library_name, char *buffer, size_t size,
+                                VskError *error);
+
+/* The same over library bytes in memory. */
+VOSKAR_API int vsk_format_verbs_memory(const void *bytes, size_t bytes_size,
+                                       const char *library_name, char *buffer, size_t size,
+                                       VskError *error);
 
 /* ---- File names as users write them ------------------------------------ */
 

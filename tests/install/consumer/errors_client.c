@@ -150,8 +150,8 @@ int main(int argc, char **argv)
     show("VSK_NO_DEFINITION", VSK_NO_DEFINITION, code, &error, NULL);
     code = parse(&error, 3, "f", "/ov");
     show("VSK_OK", VSK_OK, code, &error, &command);
-    printf("formats of 0 and 17: %s %s\n", vsk_message_format(0) == NULL ? "none" : "some",
-           vsk_message_format(17) == NULL ? "none" : "some");
+    printf("formats of 0 and 24: %s %s\n", vsk_message_format(0) == NULL ? "none" : "some",
+           vsk_message_format(24) == NULL ? "none" : "some");
     vsk_release(&command);
     return 0;
 }

@@ -1,0 +1,133 @@
+/* verb_list.c - one pass over a library for its commands: every block read
+ * and checked to the end, each block's name kept (9 bytes a block), and
+ * where the blocks of a word known beforehand lie. */
+#include <stdlib.h>
+#include <string.h>
+
+#include "verbs.h"
+
+void vski_verb_list_start(VerbList *list, int with_kinds, const char *word, size_t length)
+{
+    list->first = NULL;
+    list->last = NULL;
+    list->count = 0;
+    list->entry_size = VSK_VERB_SIZE + (with_kinds ? 1 : 0);
+    list->word = word;
+    list->word_length = length;
+    list->blocks_at = 0;
+    list->exact_at = 0;
+    list->prefix_at = 0;
+    list->has_exact = 0;
+    list->has_prefix = 0;
+}
+
+void vski_free_verbs(VerbList *list)
+{
+    VerbChunk *chunk = list->first, *next;
+    for (; chunk != NULL; chunk = next) {
+        next = chunk->next;
+        free(chunk);
+    }
+    list->first = NULL;
+    list->last = NULL;
+    list->count = 0;
+}
+
+/* Whether the block whose head is at bytes is the help block of the one
+ * before it (whose name field was previous): the same 9 bytes, one record
+ * or more, every flags word PF_SWITCH | PF_REQUIRED. */
+static int is_help_block(const unsigned char *bytes, const unsigned char *previous)
+{
+    unsigned long count = vski_block_count(bytes + VSL_NAME_SIZE), i;
+    const unsigned char *record = bytes + VSL_BLOCK_HEAD;
+    if (previous == NULL || count == 0 || memcmp(bytes, previous, VSL_NAME_SIZE) != 0)
+        return 0;
+    for (i = 0; i < count; ++i, record += VSL_RECORD_SIZE)
+        if (((unsigned)record[0] | (unsigned)record[1] << 8) != (PF_SWITCH | PF_REQUIRED))
+            return 0;
+    return 1;
+}
+
+/* Room for one more name at the end of list: where it goes, or null. */
+static unsigned char *next_entry(VerbList *list)
+{
+    size_t in_chunk = (size_t)(list->count % VSKI_VERB_CHUNK);
+    VerbChunk *chunk;
+    if (in_chunk == 0) {
+        chunk = (VerbChunk *)malloc(sizeof(VerbChunk) + VSKI_VERB_CHUNK * list->entry_size);
+        if (chunk == NULL)
+            return NULL;
+        chunk->next = NULL;
+        if (list->last != NULL)
+            list->last->next = chunk;
+        else
+            list->first = chunk;
+        list->last = chunk;
+    }
+    return (unsigned char *)(list->last + 1) + in_chunk * list->entry_size;
+}
+
+/* Whether the block name field begins with word[0..length), letters a-z
+ * folded. */
+static int begins(const unsigned char *field, const char *word, size_t length)
+{
+    size_t i;
+    if (length >= VSL_NAME_SIZE)
+        return 0;
+    for (i = 0; i < length; ++i)
+        if (VSKI_FOLD_LETTER((char)field[i]) != VSKI_FOLD_LETTER(word[i]))
+            return 0;
+    return 1;
+}
+
+/* For a word known beforehand: where block lies, when the word begins
+ * its name (the source just past it). */
+static void note_word(VerbList *list, const unsigned char *block, const LibrarySource *source)
+{
+    unsigned long at;
+    if (list->word == NULL || !begins(block, list->word, list->word_length))
+        return;
+    at = vski_source_offset(source) - VSL_BLOCK_HEAD -
+         vski_block_count(block + VSL_NAME_SIZE) * VSL_RECORD_SIZE;
+    if (!list->has_prefix) {
+        list->has_prefix = 1;
+        list->prefix_at = at;
+    }
+    if (!list->has_exact && block[list->word_length] == '\0') {
+        list->has_exact = 1;
+        list->exact_at = at;
+    }
+}
+
+int vski_read_verbs(LibrarySource *source, const char *library_name, VerbList *list,
+                    VskError *error)
+{
+    const unsigned char *bytes;
+    unsigned char previous[VSL_NAME_SIZE], *entry;
+    int has_previous = 0;
+    ReadResult result = vski_read_signature(source);
+    if (result != VSL_OK)
+        return vski_fail_read(error, result, library_name, NULL);
+    list->blocks_at = vski_source_offset(source);
+    for (;;) {
+        result = vski_next_block(source, &bytes);
+        if (result == VSL_END)
+            return 0;
+        if (result != VSL_OK)
+            break;
+        entry = next_entry(list);
+        if (entry == NULL)
+            return vski_fail(error, VSK_NO_MEMORY, NULL, 0);
+        memcpy(entry, bytes, VSL_NAME_SIZE);
+        if (list->entry_size > VSK_VERB_SIZE)
+            entry[VSK_VERB_SIZE] = (unsigned char)(is_help_block(bytes, has_previous ? previous
+                                                                                      : NULL)
+                                                       ? VERB_HELP
+                                                       : VERB_FIRST);
+        memcpy(previous, bytes, VSL_NAME_SIZE);
+        has_previous = 1;
+        note_word(list, bytes, source);
+        ++list->count;
+    }
+    return vski_fail_read(error, result, library_name, NULL);
+}
