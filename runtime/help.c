@@ -8,29 +8,32 @@
 #include "internal.h"
 #include "usage.h"
 
-/* The HELP text of the record at place (from 0) of a loaded command; ""
- * where it has none. */
-static const char *help_at(const VskiHelp *help, size_t place)
+/* The help entry after entry. */
+static const char *next_entry(const char *entry)
 {
-    if (help == NULL || help->record_help == NULL || place >= help->records ||
-        help->record_help[place] == NULL)
-        return "";
-    return help->record_help[place];
+    return entry + VSKI_HELP_NAME_SIZE + strlen(entry + VSKI_HELP_NAME_SIZE) + 1;
+}
+
+/* The text of the first help entry named name (16 bytes, a record's name;
+ * none is empty) of a loaded command's help; "" where there is none. */
+static const char *help_of(const VskiHelp *help, const char *name)
+{
+    const char *entry = help != NULL ? help->entries : NULL;
+    size_t i;
+    for (i = 0; help != NULL && i < help->count; ++i, entry = next_entry(entry))
+        if (memcmp(entry, name, VSKI_HELP_NAME_SIZE) == 0)
+            return entry + VSKI_HELP_NAME_SIZE;
+    return "";
 }
 
 const char *vsk_help(const CommandDef *command, const char *name)
 {
     const VskiHelp *help = vski_find_help(command);
-    const ParamDef *record, *p;
-    size_t place = 0;
+    const ParamDef *record;
     if (help == NULL || name == NULL)
         return NULL;
     record = vsk_find(command, name);
-    if (record == NULL)
-        return NULL;
-    for (p = command->first; p != NULL && p != record; p = p->next)
-        ++place;
-    return help_at(help, place);
+    return record != NULL ? help_of(help, record->name) : NULL;
 }
 
 /* The columns a help line may take: 0 is 80, and none is narrower than 20. */
@@ -81,27 +84,28 @@ int vsk_format_help(const CommandDef *command, const char *program, int width, c
     Text t;
     const VskiHelp *help = vski_find_help(command);
     const ParamDef *p;
+    const char *entry;
     SwitchSpelling *spellings;
-    size_t i, place = 0, k = 0, columns = columns_of(width);
+    size_t i, k = 0, columns = columns_of(width), descriptions = 0;
     int failed, position = 0;
     vski_text_start(&t, buffer, size);
     spellings = vski_put_usage_line(&t, command, program, &failed);
     if (failed)
         return -1;
-    if (help != NULL && help->description_count > 0) {
-        vski_put_n(&t, "\n", 1);
-        for (i = 0; i < help->description_count; ++i) {
-            vski_put_n(&t, help->descriptions[i], strlen(help->descriptions[i]));
+    entry = help != NULL ? help->entries : NULL;
+    for (i = 0; help != NULL && i < help->count; ++i, entry = next_entry(entry))
+        if (entry[0] == '\0') {                 /* a description line */
+            vski_put_n(&t, "\n", descriptions++ == 0 ? 1 : 0);
+            vski_put_n(&t, entry + VSKI_HELP_NAME_SIZE, strlen(entry + VSKI_HELP_NAME_SIZE));
             vski_put_n(&t, "\n", 1);
         }
-        vski_put_n(&t, "\n", 1);
-    }
-    for (p = command != NULL ? command->first : NULL; p != NULL; p = p->next, ++place) {
+    vski_put_n(&t, "\n", descriptions > 0 ? 1 : 0);
+    for (p = command != NULL ? command->first : NULL; p != NULL; p = p->next) {
         int is_switch = (p->flags & PF_SWITCH) != 0;
         position += !is_switch;
         vski_put_record_line(&t, p, position, is_switch ? &spellings[k] : NULL);
         k += (size_t)is_switch;
-        put_wrapped(&t, help_at(help, place), columns);
+        put_wrapped(&t, help_of(help, p->name), columns);
     }
     free(spellings);
     vski_text_end(&t);

@@ -56,14 +56,16 @@ typedef enum Holding {
  * whose first record it is owns it; null without memory. */
 void *vski_hold_load(size_t size);
 
-/* The help texts a load keeps, in its own allocation: each record's HELP
- * text (null: none) and the function's description lines, in order. */
+/* The help texts a load keeps, in its own allocation: count entries one
+ * after another, each a help record's name field (VSKI_HELP_NAME_SIZE
+ * bytes, the name of the record it describes, empty for a description
+ * line) followed by its text and a NUL, in the help block's order. */
 typedef struct VskiHelp {
-    const char *const *record_help;     /* one per loaded record; null: no help block */
-    size_t records;
-    const char *const *descriptions;
-    size_t description_count;
+    const char *entries;
+    size_t count;
 } VskiHelp;
+
+#define VSKI_HELP_NAME_SIZE VSL_RECORD_NAME_SIZE
 
 /* The help slot of the load vski_hold_load gave as records: no texts
  * until the loader fills it in. */

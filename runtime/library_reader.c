@@ -281,54 +281,31 @@ ReadResult vski_find_block(LibrarySource *source, LibraryBlock *block, const cha
     }
 }
 
-int vski_is_help_block(const LibraryBlock *block, const char *name_field)
+int vski_help_block_at(const unsigned char *bytes, const unsigned char *name_field)
 {
-    size_t i;
-    if (block->count == 0 || memcmp(block->name, name_field, VSL_NAME_SIZE) != 0)
+    unsigned long count = vski_block_count(bytes + VSL_NAME_SIZE), i;
+    const unsigned char *record = bytes + VSL_BLOCK_HEAD;
+    if (name_field == NULL || count == 0 || memcmp(bytes, name_field, VSL_NAME_SIZE) != 0)
         return 0;
-    for (i = 0; i < (size_t)block->count; ++i)
-        if (block->records[i].flags != VSL_HELP_FLAGS)
+    for (i = 0; i < count; ++i, record += VSL_RECORD_SIZE)
+        if (VSKI_RECORD_FLAGS(record) != VSL_HELP_FLAGS)
             return 0;
     return 1;
 }
 
-size_t vski_described_record(const LibraryRecord *records, size_t count, const char *help_name)
-{
-    size_t i;
-    if (help_name[0] == '\0')
-        return count;
-    for (i = 0; i < count; ++i)
-        if (memcmp(records[i].name, help_name, VSL_RECORD_NAME_SIZE) == 0)
-            return i;
-    return count;
-}
-
 ReadResult vski_read_help_block(LibrarySource *source, const char *name_field,
-                                const unsigned char **records, unsigned long *count)
+                                const unsigned char **bytes)
 {
-    size_t left = available(source, VSL_BLOCK_HEAD), size, i;
-    const unsigned char *bytes;
+    size_t left = available(source, VSL_NAME_SIZE);
     ReadResult result;
     if (read_failed(source))
         return VSL_UNREADABLE;
-    if (left < VSL_NAME_SIZE || source->bytes == NULL ||
-        memcmp(source->bytes + source->at, name_field, VSL_NAME_SIZE) != 0)
+    if (left < VSL_NAME_SIZE || memcmp(source->bytes + source->at, name_field, VSL_NAME_SIZE) != 0)
         return VSL_END;
-    result = head_sound(source, source->bytes + source->at, left, count);
-    if (result != VSL_OK)
-        return result;
-    size = VSL_BLOCK_HEAD + (size_t)*count * VSL_RECORD_SIZE;
-    if (available(source, size) < size)
-        return cut_short(source);
-    bytes = source->bytes + source->at + VSL_BLOCK_HEAD;
-    if (!records_sound(bytes, (size_t)*count))
-        return VSL_DAMAGED;
-    source->at += size;
-    for (i = 0; i < (size_t)*count; ++i)
-        if (VSKI_RECORD_FLAGS(bytes + i * VSL_RECORD_SIZE) != VSL_HELP_FLAGS)
-            return VSL_END;
-    *records = bytes;
-    return *count > 0 ? VSL_OK : VSL_END;
+    result = vski_next_block(source, bytes);
+    if (result == VSL_OK && !vski_help_block_at(*bytes, (const unsigned char *)name_field))
+        return VSL_END;
+    return result;
 }
 
 unsigned long vski_source_offset(const LibrarySource *source)

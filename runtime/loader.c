@@ -31,23 +31,6 @@ static const char *place_text(const char *field, char **at)
     return text;
 }
 
-/* The help block's records (count of them at help, as the file holds
- * them), or none when help is null. */
-typedef struct HelpRecords {
-    const unsigned char *bytes;
-    size_t count;
-} HelpRecords;
-
-/* A help record's name and text, where they lie in its bytes. */
-#define HELP_NAME(r) ((const char *)(r) + offsetof(LibraryRecord, name))
-#define HELP_TEXT(r) ((const char *)(r) + offsetof(LibraryRecord, default_text))
-
-/* The record of block that help record r describes; count when none. */
-static size_t described(const LibraryBlock *block, const unsigned char *r)
-{
-    return vski_described_record(block->records, (size_t)block->count, HELP_NAME(r));
-}
-
 /* Add n to *size unless it would pass what a size_t holds; 0 then. */
 static int grow(size_t *size, size_t n)
 {
@@ -57,63 +40,24 @@ static int grow(size_t *size, size_t n)
     return 1;
 }
 
-/* The bytes the help texts take: the table of pointers, the description
- * lines and the texts of the records they describe; 0 when too many for a
- * size_t. */
-static int help_size(const LibraryBlock *block, const HelpRecords *help, size_t *size,
-                     size_t *descriptions)
-{
-    size_t i;
-    const unsigned char *r;
-    *descriptions = 0;
-    for (i = 0, r = help->bytes; i < help->count; ++i, r += VSL_RECORD_SIZE) {
-        if (HELP_NAME(r)[0] == '\0')
-            ++*descriptions;
-        else if (described(block, r) == (size_t)block->count)
-            continue;                           /* describes nothing: not kept */
-        if (!grow(size, strlen(HELP_TEXT(r)) + 1))
-            return 0;
-    }
-    return grow(size, ((size_t)block->count + *descriptions) * sizeof(const char *));
-}
+/* Record i of the help block at bytes, and its text, as the file holds
+ * them. */
+#define HELP_RECORD(bytes, i) ((bytes) + VSL_BLOCK_HEAD + (size_t)(i) * VSL_RECORD_SIZE)
+#define HELP_TEXT(r) ((const char *)(r) + offsetof(LibraryRecord, default_text))
 
-/* Keep the help texts in the table at table, their bytes from *at on. */
-static void place_help(const LibraryBlock *block, const HelpRecords *help, VskiHelp *slot,
-                       const char **table, size_t descriptions, char **at)
-{
-    size_t i, k, count = (size_t)block->count, d = 0, size;
-    const unsigned char *r;
-    for (i = 0; i < count + descriptions; ++i)
-        table[i] = NULL;
-    for (i = 0, r = help->bytes; i < help->count; ++i, r += VSL_RECORD_SIZE) {
-        k = described(block, r);
-        if (HELP_NAME(r)[0] == '\0')
-            k = count + d++;
-        else if (k == count || table[k] != NULL)
-            continue;
-        size = strlen(HELP_TEXT(r)) + 1;
-        memcpy(*at, HELP_TEXT(r), size);
-        table[k] = *at;
-        *at += size;
-    }
-    slot->record_help = table;
-    slot->records = count;
-    slot->descriptions = table + count;
-    slot->description_count = descriptions;
-}
-
-/* One ParamDef per record in file order, their help texts (when help is
- * not null) and texts behind them, all in one block held for command; 0,
- * or ?VSK06 with command unchanged. The size is checked against size_t as
- * it grows (a 16-bit size_t holds the largest, 100 records of at most 132
- * text bytes and 100 help texts of at most 81). */
-static int build_definition(const LibraryBlock *block, const HelpRecords *help,
+/* One ParamDef per record in file order, their texts behind them and,
+ * when help (a help block's bytes) is not null, its texts as the help of
+ * the load, all in one block held for command; 0, or ?VSK06 with command
+ * unchanged. The size is checked against size_t as it grows (a 16-bit
+ * size_t holds the largest, 100 records of at most 132 text bytes and 100
+ * help texts of at most 97). */
+static int build_definition(const LibraryBlock *block, const unsigned char *help,
                             CommandDef *command, VskError *error)
 {
-    size_t count = (size_t)block->count, size, i, descriptions = 0;
+    size_t count = (size_t)block->count, size, i, text, helps = 0;
     ParamDef *records;
     char *texts;
-    const char **table = NULL;
+    VskiHelp *slot;
     if (count == 0) {                           /* nothing to hold */
         command->count = 0;
         command->first = NULL;
@@ -124,17 +68,15 @@ static int build_definition(const LibraryBlock *block, const HelpRecords *help,
         if (!grow(&size, text_size(block->records[i].prompt) +
                              text_size(block->records[i].default_text)))
             return vski_fail(error, VSK_NO_MEMORY, NULL, 0);
-    if (help != NULL && !help_size(block, help, &size, &descriptions))
-        return vski_fail(error, VSK_NO_MEMORY, NULL, 0);
+    if (help != NULL)
+        helps = (size_t)vski_block_count(help + VSL_NAME_SIZE);
+    for (i = 0; i < helps; ++i)
+        if (!grow(&size, VSKI_HELP_NAME_SIZE + strlen(HELP_TEXT(HELP_RECORD(help, i))) + 1))
+            return vski_fail(error, VSK_NO_MEMORY, NULL, 0);
     records = (ParamDef *)vski_hold_load(size);
     if (records == NULL)
         return vski_fail(error, VSK_NO_MEMORY, NULL, 0);
     texts = (char *)(records + count);
-    if (help != NULL) {                         /* pointers first: they keep their alignment */
-        table = (const char **)texts;
-        texts = (char *)(table + count + descriptions);
-        place_help(block, help, vski_load_help_slot(records), table, descriptions, &texts);
-    }
     for (i = 0; i < count; ++i) {
         const LibraryRecord *record = &block->records[i];
         ParamDef *p = &records[i];
@@ -146,6 +88,16 @@ static int build_definition(const LibraryBlock *block, const HelpRecords *help,
         p->status = ST_ABSENT;
         p->value = NULL;
     }
+    slot = vski_load_help_slot(records);
+    slot->entries = texts;
+    slot->count = helps;
+    for (i = 0; i < helps; ++i) {               /* each name field, then its text */
+        const unsigned char *r = HELP_RECORD(help, i);
+        memcpy(texts, r + offsetof(LibraryRecord, name), VSKI_HELP_NAME_SIZE);
+        text = strlen(HELP_TEXT(r)) + 1;
+        memcpy(texts + VSKI_HELP_NAME_SIZE, HELP_TEXT(r), text);
+        texts += VSKI_HELP_NAME_SIZE + text;
+    }
     command->first = records;
     command->count = (VskInt16)count;
     return 0;
@@ -156,20 +108,18 @@ int vski_load_from(LibrarySource *source, const char *library_name, const char *
 {
     LibraryBlock *block;
     ReadResult result;
-    HelpRecords help;
-    unsigned long help_count = 0;
+    const unsigned char *help;
     int code;
     block = (LibraryBlock *)malloc(sizeof(LibraryBlock));
     if (block == NULL)
         return vski_fail(error, VSK_NO_MEMORY, NULL, 0);
     result = vski_find_block(source, block, function_name);
     if (result == VSL_OK) {                     /* found: then its help block, if any */
-        result = vski_read_help_block(source, block->name, &help.bytes, &help_count);
-        help.count = (size_t)help_count;
+        result = vski_read_help_block(source, block->name, &help);
         if (result == VSL_END)
             code = build_definition(block, NULL, command, error);
         else if (result == VSL_OK)
-            code = build_definition(block, &help, command, error);
+            code = build_definition(block, help, command, error);
         else
             code = vski_fail_read(error, result, library_name, function_name);
     } else {

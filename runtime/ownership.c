@@ -208,10 +208,8 @@ void *vski_hold_load(size_t size)
     if (load == NULL)
         return NULL;
     records = &load->held + 1;
-    load->help.record_help = NULL;
-    load->help.records = 0;
-    load->help.descriptions = NULL;
-    load->help.description_count = 0;
+    load->help.entries = NULL;
+    load->help.count = 0;
     b = bucket_of(records);
     lock(b);
     file_entry(b, &load->entry, records, 1);
