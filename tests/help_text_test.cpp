@@ -4,6 +4,7 @@
 // --help-text, vsldump printing them back and --compare listing changes.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -217,6 +218,49 @@ TEST(HelpTextLibrary, FunctionBlocksAsWithoutTexts)
     }
 }
 
+// The runtime as it was released before help texts, built from the
+// repository's history: it loads a library with help texts exactly as the
+// same library without them (skipped where the history is not at hand).
+TEST(HelpTextLibrary, OlderRuntimeReadsTheSameRecords)
+{
+    SKIP_UNDER_WINE("the older vsltry is built for this host");
+    const std::string release = "170d71b";     // the last commit before help texts
+    Scratch scratch;
+    std::string source = std::string(VOSKAR_SOURCE_DIR);
+    if (std::system(("git -C '" + source + "' cat-file -e " + release +
+                     "^{commit} >/dev/null 2>&1").c_str()) != 0)
+        GTEST_SKIP() << "the repository's history is not at hand";
+    std::string old = scratch.path("old");
+    std::string build = "mkdir '" + old + "' && git -C '" + source + "' archive " + release +
+                        " | tar -x -C '" + old + "' && cd '" + old +
+                        "' && cc -w -Iruntime/include -Iruntime -Itools -o vsltry "
+                        "$(ls runtime/*.c | grep -v windows) tools/vsltry.c tools/tool_options.c "
+                        "tools/completion.c tools/completion_scripts.c -lpthread";
+    ASSERT_EQ(std::system(build.c_str()), 0);
+    compile_in(scratch.dir, "WITH", with_help);
+    compile_in(scratch.dir, "WITHOUT", without_help);
+    for (const std::vector<std::string> &args :
+         std::vector<std::vector<std::string>>{{"COPY", "a", "/LOG=x", "/NOC"},
+                                               {"copy", "a", "b", "/?", "/MODE=t"},
+                                               {"DIR", "/F"},
+                                               {"EMPTY"},
+                                               {"EMPTY", "x"},
+                                               {"NONE"}}) {
+        std::vector<std::string> with = {"WITH.VSL"}, without = {"WITHOUT.VSL"};
+        with.insert(with.end(), args.begin(), args.end());
+        without.insert(without.end(), args.begin(), args.end());
+        RunResult a = run_program(old + "/vsltry", with, "", scratch.dir);
+        RunResult b = run_program(old + "/vsltry", without, "", scratch.dir);
+        RunResult c = run_program(VSLTRY_PATH, with, "", scratch.dir);
+        EXPECT_EQ(a.out, b.out) << args[0];
+        EXPECT_EQ(a.status, b.status) << args[0];
+        EXPECT_EQ(c.out, a.out) << args[0];
+    }
+    RunResult usage = run_program(old + "/vsltry", {"--usage", "WITH.VSL", "COPY"}, "", scratch.dir);
+    EXPECT_EQ(usage.out,
+              run_program(old + "/vsltry", {"--usage", "WITHOUT.VSL", "COPY"}, "", scratch.dir).out);
+}
+
 // The help text of COPY at width 40 and 80, and a function without texts.
 struct HelpTextCase {
     std::vector<std::string> args;
@@ -306,6 +350,27 @@ TEST(HelpTextLibrary, VsltryHelpTextUnderValgrind)
         EXPECT_EQ(r.status, c.status) << c.args.back() << r.err;
         EXPECT_EQ(r.err, "") << c.args.back();
     }
+}
+
+// The verb list shows each command's first description line, the notations
+// padded to the longest of the list and two blanks; a command without one
+// ends at its notation.
+TEST(HelpTextLibrary, VerbListWithDescriptions)
+{
+    Scratch scratch;
+    compile_in(scratch.dir, "LIB",
+               lines({":SHOW", "/ALL;HELP=\"Everything\"", ":SET", "\"Sets a value\"",
+                      "\"A second line\"", ":SETUP", "/X;HELP=\"x\"", ":COPY", "\"Copies a file\"",
+                      ":SHOW", "\"Never chosen\""}));
+    RunResult r = run_program(VSLTRY_PATH, {"--verbs", "LIB.VSL"}, "", scratch.dir);
+    EXPECT_EQ(r.out, "SH[OW]\n"
+                     "SET                    Sets a value\n"
+                     "SETU[P]\n"
+                     "C[OPY]                 Copies a file\n"
+                     "SHOW (never selected)  Never chosen\n");
+    EXPECT_EQ(r.status, 0);
+    RunResult chosen = run_program(VSLTRY_PATH, {"--verb", "LIB.VSL", "sh", "/a"}, "", scratch.dir);
+    EXPECT_EQ(chosen.out, "VERB SHOW\nALL ST_GIVEN null\n");
 }
 
 // vsldump prints the texts back so that the dump compiles to the same
