@@ -14,6 +14,7 @@ std::vector<ReadBlock> read_blocks(std::string_view bytes, ReadResult *end)
     LibrarySource source;
     vski_memory_source(&source, bytes.data(), bytes.size());
     auto block = std::make_unique<ReadBlock>();
+    bool may_have_help = false;                 // the last block read is the last one kept
     for (;;) {
         size_t start = source.at;
         ReadResult result = vski_read_block(&source, &block->block, nullptr);
@@ -22,18 +23,26 @@ std::vector<ReadBlock> read_blocks(std::string_view bytes, ReadResult *end)
                 *end = result;
             return blocks;
         }
-        block->bytes = std::string(bytes.substr(start, source.at - start));
+        std::string_view taken = bytes.substr(start, source.at - start);
+        if (may_have_help && vski_is_help_block(&block->block, blocks.back().block.name)) {
+            blocks.back().help = std::make_shared<const LibraryBlock>(block->block);
+            blocks.back().bytes += taken;
+            may_have_help = false;
+            continue;
+        }
+        block->bytes = std::string(taken);
         blocks.push_back(*block);
+        may_have_help = true;
     }
 }
 
 std::string check_dump(const ReadBlock &block)
 {
     FunctionText text;
-    function_text(block.block, nullptr, text);
+    function_text(block.block, block.help.get(), text);
     CompileResult result = compile_source(text.text, WITHOUT_SIGNATURE);
     bool same = !result.any_message && result.library == block.bytes;
-    std::string warning = unfaithful(block.block, text);
+    std::string warning = unfaithful(block.block, text, block.help.get());
     if (same != warning.empty())
         std::fprintf(stderr, "block %.8s: compiled back %s, warning '%s'; its dump:\n%s",
                      block.block.name, same ? "the same" : "otherwise", warning.c_str(),
@@ -46,11 +55,11 @@ std::string check_dump(const ReadBlock &block)
 void check_dump_compiles_back(const ReadBlock &block)
 {
     FunctionText text;
-    function_text(block.block, nullptr, text);
+    function_text(block.block, block.help.get(), text);
     CompileResult result = compile_source(text.text, WITHOUT_SIGNATURE);
     if (result.any_message || result.library != block.bytes)
         std::fprintf(stderr, "the dump of block %.8s does not compile back (%s):\n%s",
                      block.block.name, result.first_message.c_str(), text.text.c_str());
     FUZZ_CHECK(!result.any_message && result.library == block.bytes);
-    FUZZ_CHECK(unfaithful(block.block, text).empty());
+    FUZZ_CHECK(unfaithful(block.block, text, block.help.get()).empty());
 }
