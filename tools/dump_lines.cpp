@@ -55,12 +55,17 @@ static std::string_view field(const char *bytes, size_t size)
 
 // ;HELP="text" - closed unless the text is at its limit. HELP takes no
 // characters between its name and its "=", so it cannot close a quote
-// left open before it: it comes first, or last where nothing is open.
-static void add_help(SourceLine &line, std::string_view help)
+// left open before it on a quote of its own: there its opening quote
+// closes the open one and the text stands outside quotes (which only a
+// plain text survives), with no closing quote after it. So it comes first,
+// or last. close false leaves its closing quote off as well: the keywords
+// after it are read within its quote, and a text after it closes it.
+static void add_help(SourceLine &line, std::string_view help, bool close = true)
 {
+    bool after_open = line.quoted;
     line.add(";HELP=\"");
     line.add(help);
-    if (help.size() < VSL_DEFAULT_LIMIT)
+    if (close && !after_open && help.size() < VSL_DEFAULT_LIMIT)
         line.add("\"");
 }
 
@@ -83,7 +88,7 @@ static void record_line(const LibraryRecord &r, bool tight, std::string_view hel
         line.add("$");
         line.add(field(r.name, sizeof r.name));
         if (!help.empty() && place == HELP_FIRST)
-            add_help(line, help);
+            add_help(line, help, !tight);
         if (default_mode == DEFAULT_STRING)
             add_text(line, "DEFAULT", default_text, VSL_DEFAULT_LIMIT, !tight), last_is_text = true;
         if (r.flags & PF_REQUIRED)
@@ -92,7 +97,7 @@ static void record_line(const LibraryRecord &r, bool tight, std::string_view hel
         line.add("/");
         line.add(field(r.name, sizeof r.name));
         if (!help.empty() && place == HELP_FIRST)
-            add_help(line, help);
+            add_help(line, help, !tight);
         if (r.flags & PF_NEGATABLE)
             line.add(";NEGATABLE");
         if (value_mode != VALUE_NONE)
@@ -101,8 +106,10 @@ static void record_line(const LibraryRecord &r, bool tight, std::string_view hel
             line.add(";REQUIRED");
         if (default_mode == DEFAULT_ON)
             line.add(";DEFAULT");
-        if (default_mode == DEFAULT_STRING)
-            add_text(line, "DEFAULT", default_text, VSL_DEFAULT_LIMIT), last_is_text = true;
+        if (default_mode == DEFAULT_STRING)   // open, tight, where only a HELP follows
+            add_text(line, "DEFAULT", default_text, VSL_DEFAULT_LIMIT,
+                     !(tight && place == HELP_LAST && !help.empty())),
+                last_is_text = true;
     }
     if (prompt != "~")
         add_text(line, "PROMPT", prompt, VSL_PROMPT_LIMIT), last_is_text = true;
