@@ -3,9 +3,9 @@
 # library breaks a command line that the old library accepts.
 #
 #   cmake -DSOURCE=<source> -DOLD=<old library> -DLIBRARY=<new library>
-#         -P voskarCompare.cmake -- <vsldump command>...
+#         [-DVERBS=ON] -P voskarCompare.cmake -- <vsldump command>...
 #
-# It runs vsldump --compare OLD LIBRARY. Status 0: nothing breaks, and
+# It runs vsldump --compare OLD LIBRARY (--compare --verbs with VERBS). Status 0: nothing breaks, and
 # nothing is shown. Otherwise every line vsldump wrote is shown, prefixed by
 # the source's path: a breaking finding as "SOURCE: error: ...", the others
 # as "SOURCE: note: ...", a message that stopped the comparison (an old
@@ -30,7 +30,11 @@ if(NOT vsldump)
   message(FATAL_ERROR "voskarCompare.cmake: no vsldump command after --")
 endif()
 
-execute_process(COMMAND ${vsldump} --compare "${OLD}" "${LIBRARY}"
+set(options --compare)
+if(VERBS)
+  list(APPEND options --verbs)
+endif()
+execute_process(COMMAND ${vsldump} ${options} "${OLD}" "${LIBRARY}"
   RESULT_VARIABLE status
   OUTPUT_VARIABLE report
   ERROR_VARIABLE errors)

@@ -1,19 +1,20 @@
 # voskarCompile.cmake - definition sources compiled with vsdc as build steps:
 #
 #   voskar_compile_definitions(<target> FILES <source>...
-#                              [COMPATIBLE_WITH <old library>...]
+#                              [COMPATIBLE_WITH <old library>... [VERBS]]
 #                              [DESTINATION <dir> [COMPONENT <component>]])
 #     library files in the current binary directory, built before <target>,
 #     and installed to <dir> when DESTINATION is given;
 #   voskar_embed_definitions(<target> FILES <source>...
-#                            [COMPATIBLE_WITH <old library>...])
+#                            [COMPATIBLE_WITH <old library>... [VERBS]])
 #     libraries linked into <target> as data, declared by a generated header.
 #
 # Every vsdc run goes through voskarRunVsdc.cmake, which fails the build step
 # when vsdc reports anything about a source and shows the report. With
 # COMPATIBLE_WITH (one old library per source, in the order of FILES) the
 # step then runs voskarCompare.cmake, which fails it when the new library
-# breaks a command line the old one accepts (vsldump --compare).
+# breaks a command line the old one accepts (vsldump --compare); with VERBS
+# also a command word that chose a function of the old one (--verbs).
 #
 # VOSKAR_HOST_VSDC names the vsdc to run; it must run on the build machine.
 # Empty: the target voskar::vsdc (this project's own, or the installed one
@@ -54,7 +55,8 @@ function(_voskar_tool_command tool out)
 endfunction()
 
 # Adds the build step that compiles <source> into the library file <library>
-# and, when <old> is not empty, checks it against the old library <old>.
+# and, when <old> is not empty, checks it against the old library <old>
+# (its command words too when VERBS follows).
 function(_voskar_add_vsdc_step source library old)
   _voskar_tool_command(vsdc vsdc)
   get_filename_component(name "${source}" NAME)
@@ -66,19 +68,24 @@ function(_voskar_add_vsdc_step source library old)
     COMMENT "Compiling definitions ${name}"
     VERBATIM)
   if(old)
-    _voskar_add_compare_step("${source}" "${library}" "${old}")
+    _voskar_add_compare_step("${source}" "${library}" "${old}" ${ARGN})
   endif()
 endfunction()
 
 # Adds to the step that compiles <source> into <library> the check against
-# the old library <old> (voskarCompare.cmake), run after vsdc.
+# the old library <old> (voskarCompare.cmake), run after vsdc; VERBS after
+# them checks the command words too.
 function(_voskar_add_compare_step source library old)
   _voskar_tool_command(vsldump vsldump)
   set(script "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/voskarCompare.cmake")
+  set(verbs OFF)
+  if("VERBS" IN_LIST ARGN)
+    set(verbs ON)
+  endif()
   add_custom_command(
     OUTPUT "${library}" APPEND
     COMMAND "${CMAKE_COMMAND}" "-DSOURCE=${source}" "-DOLD=${old}" "-DLIBRARY=${library}"
-            -P "${script}" -- ${vsldump}
+            "-DVERBS=${verbs}" -P "${script}" -- ${vsldump}
     DEPENDS "${old}" ${vsldump_DEPENDS} "${script}"
     VERBATIM)
 endfunction()
@@ -123,7 +130,7 @@ function(_voskar_sources caller out)
 endfunction()
 
 # voskar_compile_definitions(<target> FILES <source>...
-#                            [COMPATIBLE_WITH <old library>...]
+#                            [COMPATIBLE_WITH <old library>... [VERBS]]
 #                            [DESTINATION <dir> [COMPONENT <component>]])
 #
 # Compiles each source into a library file in the current binary directory,
@@ -135,9 +142,11 @@ endfunction()
 #                                        (a relative <dir> is taken from it).
 # COMPATIBLE_WITH names an old library for each source, in the order of
 # FILES: the build fails, showing the findings, when the new library
-# refuses or reads otherwise a command line the old one accepts.
+# refuses or reads otherwise a command line the old one accepts; with VERBS,
+# also when a word that chose a function of the old library (a program of
+# several commands) chooses another or none.
 function(voskar_compile_definitions target)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "DESTINATION;COMPONENT" "FILES;COMPATIBLE_WITH")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "VERBS" "DESTINATION;COMPONENT" "FILES;COMPATIBLE_WITH")
   if(arg_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "voskar_compile_definitions: unknown arguments ${arg_UNPARSED_ARGUMENTS}")
   endif()
@@ -146,6 +155,10 @@ function(voskar_compile_definitions target)
   endif()
   _voskar_sources(voskar_compile_definitions sources ${arg_FILES})
   _voskar_old_libraries(voskar_compile_definitions olds "${sources}" ${arg_COMPATIBLE_WITH})
+  set(verbs)
+  if(arg_VERBS)
+    set(verbs VERBS)
+  endif()
   set(libraries ${${target}_VOSKAR_LIBRARIES})
   set(installed ${${target}_VOSKAR_INSTALLED_LIBRARIES})
   set(steps)
@@ -163,7 +176,7 @@ function(voskar_compile_definitions target)
     get_property(compiled_from GLOBAL PROPERTY ${step}_SOURCE)
     get_property(checked_with GLOBAL PROPERTY ${step}_OLD)
     if(NOT compiled_from)
-      _voskar_add_vsdc_step("${source}" "${library}" "${old}")
+      _voskar_add_vsdc_step("${source}" "${library}" "${old}" ${verbs})
       add_custom_target(${step} DEPENDS "${library}")
       set_property(GLOBAL PROPERTY ${step}_SOURCE "${source}")
       set_property(GLOBAL PROPERTY ${step}_OLD "${old}")
@@ -173,7 +186,7 @@ function(voskar_compile_definitions target)
     elseif(old AND NOT checked_with)
       # Another target compiles the same library without the check: the
       # step checks it for both from now on.
-      _voskar_add_compare_step("${source}" "${library}" "${old}")
+      _voskar_add_compare_step("${source}" "${library}" "${old}" ${verbs})
       set_property(GLOBAL PROPERTY ${step}_OLD "${old}")
     elseif(old AND NOT "${checked_with}" STREQUAL "${old}")
       message(FATAL_ERROR "voskar_compile_definitions: ${library} is checked against "
@@ -215,7 +228,7 @@ function(voskar_embedded_name source out)
 endfunction()
 
 # voskar_embed_definitions(<target> FILES <source>...
-#                          [COMPATIBLE_WITH <old library>...])
+#                          [COMPATIBLE_WITH <old library>... [VERBS]])
 #
 # Compiles each source with vsdc and links its library into <target> as
 # data. For a source of the C name <name> (voskar_embedded_name), the header
@@ -226,12 +239,16 @@ endfunction()
 # The generated source is C; a project without C compiles it as C++.
 # COMPATIBLE_WITH as for voskar_compile_definitions.
 function(voskar_embed_definitions target)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "FILES;COMPATIBLE_WITH")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "VERBS" "" "FILES;COMPATIBLE_WITH")
   if(arg_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "voskar_embed_definitions: unknown arguments ${arg_UNPARSED_ARGUMENTS}")
   endif()
   _voskar_sources(voskar_embed_definitions sources ${arg_FILES})
   _voskar_old_libraries(voskar_embed_definitions olds "${sources}" ${arg_COMPATIBLE_WITH})
+  set(verbs)
+  if(arg_VERBS)
+    set(verbs VERBS)
+  endif()
   get_property(languages GLOBAL PROPERTY ENABLED_LANGUAGES)
   if("C" IN_LIST languages)
     set(language C)
@@ -251,7 +268,7 @@ function(voskar_embed_definitions target)
     list(APPEND embedded ${name})
     set(library "${directory}/${name}.VSL")
     set(generated "${directory}/${name}_vsl.c")
-    _voskar_add_vsdc_step("${source}" "${library}" "${old}")
+    _voskar_add_vsdc_step("${source}" "${library}" "${old}" ${verbs})
     voskar_write_embedded_header("${directory}/${name}_vsl.h" "${name}" "${source}")
     add_custom_command(
       OUTPUT "${generated}"

@@ -4,6 +4,8 @@
 #
 #   cmake -DSHELL=<shell> -DLIBRARY=<library> -DFUNCTION=<name> -DPROGRAM=<program>
 #         -DOUTPUT=<script> -P voskarRunVsltry.cmake -- <vsltry command>...
+#
+# FUNCTION --verbs writes the script of the library's commands.
 cmake_minimum_required(VERSION 3.20)
 
 foreach(variable SHELL LIBRARY FUNCTION PROGRAM OUTPUT)
@@ -26,8 +28,13 @@ if(NOT vsltry)
 endif()
 
 file(REMOVE "${OUTPUT}")
+if(FUNCTION STREQUAL "--verbs")
+  set(arguments --verbs "${LIBRARY}")
+else()
+  set(arguments "${LIBRARY}" "${FUNCTION}")
+endif()
 execute_process(
-  COMMAND ${vsltry} --completion "${SHELL}" "${LIBRARY}" "${FUNCTION}" "${PROGRAM}"
+  COMMAND ${vsltry} --completion "${SHELL}" ${arguments} "${PROGRAM}"
   OUTPUT_VARIABLE script
   ERROR_VARIABLE errors
   RESULT_VARIABLE status)

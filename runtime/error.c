@@ -1,6 +1,5 @@
 /* error.c - the runtime's one error funnel: a code, its message from the
  * table, and the subject the message quotes kept behind it. */
-#include <limits.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -83,7 +82,7 @@ int vski_fail_token(VskError *error, int code, const char *subject, size_t lengt
 }
 
 /* What lies behind the message's NUL: the subject, then the token. */
-static const char *kept_subject(const VskError *error)
+const char *vski_kept_subject(const VskError *error)
 {
     const Message *message;
     if (error == NULL || error->message == NULL)
@@ -96,38 +95,15 @@ static const char *kept_subject(const VskError *error)
 
 const char *vsk_error_subject(const VskError *error)
 {
-    return kept_subject(error);
+    return vski_kept_subject(error);
 }
 
 const char *vski_error_token(const VskError *error)
 {
-    const char *subject = kept_subject(error);
+    const char *subject = vski_kept_subject(error);
     if (subject == NULL || error->code != VSK_ILLEGAL_SWITCH)
         return NULL;
     return subject + strlen(subject) + 1;
-}
-
-/* The lines of a refused command word that vski_fail_token kept. */
-int vski_suggest_kept(const VskError *error, char *buffer, size_t size)
-{
-    const char *subject = kept_subject(error), *lines;
-    size_t length, i;
-    int count = 0;
-    if (size > 0)
-        buffer[0] = '\0';
-    if (subject == NULL)
-        return 0;
-    lines = subject + strlen(subject) + 1;
-    length = strlen(lines);
-    for (i = 0; i < length; ++i)
-        if (lines[i] == '\n' && count < INT_MAX)
-            ++count;
-    if (size > 0) {
-        i = length < size - 1 ? length : size - 1;
-        memcpy(buffer, lines, i);
-        buffer[i] = '\0';
-    }
-    return count;
 }
 
 void vski_print_error(const VskError *error)

@@ -1,8 +1,6 @@
 /* help.c - the help texts of a loaded function: vsk_help, and the help
  * text of vsk_format_help (the usage text with the function's description
  * lines and each record's HELP text wrapped beneath its line). */
-#include <limits.h>
-#include <stdlib.h>
 #include <string.h>
 
 #include "internal.h"
@@ -78,36 +76,43 @@ static void put_wrapped(Text *t, const char *text, size_t columns)
         vski_put_n(t, "\n", 1);
 }
 
+/* What vsk_format_help adds to the usage text. */
+typedef struct HelpText {
+    const VskiHelp *help;
+    size_t columns;
+} HelpText;
+
+/* The description lines, between two empty lines, where there are any. */
+static void put_descriptions(Text *t, const void *context)
+{
+    const VskiHelp *help = ((const HelpText *)context)->help;
+    const char *entry = help != NULL ? help->entries : NULL;
+    size_t i, descriptions = 0;
+    for (i = 0; help != NULL && i < help->count; ++i, entry = next_entry(entry))
+        if (entry[0] == '\0') {                 /* a description line */
+            vski_put_n(t, "\n", descriptions++ == 0 ? 1 : 0);
+            vski_put_n(t, entry + VSKI_HELP_NAME_SIZE, strlen(entry + VSKI_HELP_NAME_SIZE));
+            vski_put_n(t, "\n", 1);
+        }
+    vski_put_n(t, "\n", descriptions > 0 ? 1 : 0);
+}
+
+/* The record's HELP text, wrapped, after its line. */
+static void put_record_help(Text *t, const ParamDef *record, const void *context)
+{
+    const HelpText *h = (const HelpText *)context;
+    put_wrapped(t, help_of(h->help, record->name), h->columns);
+}
+
 int vsk_format_help(const CommandDef *command, const char *program, int width, char *buffer,
                     size_t size)
 {
-    Text t;
-    const VskiHelp *help = vski_find_help(command);
-    const ParamDef *p;
-    const char *entry;
-    SwitchSpelling *spellings;
-    size_t i, k = 0, columns = columns_of(width), descriptions = 0;
-    int failed, position = 0;
-    vski_text_start(&t, buffer, size);
-    spellings = vski_put_usage_line(&t, command, program, &failed);
-    if (failed)
-        return -1;
-    entry = help != NULL ? help->entries : NULL;
-    for (i = 0; help != NULL && i < help->count; ++i, entry = next_entry(entry))
-        if (entry[0] == '\0') {                 /* a description line */
-            vski_put_n(&t, "\n", descriptions++ == 0 ? 1 : 0);
-            vski_put_n(&t, entry + VSKI_HELP_NAME_SIZE, strlen(entry + VSKI_HELP_NAME_SIZE));
-            vski_put_n(&t, "\n", 1);
-        }
-    vski_put_n(&t, "\n", descriptions > 0 ? 1 : 0);
-    for (p = command != NULL ? command->first : NULL; p != NULL; p = p->next) {
-        int is_switch = (p->flags & PF_SWITCH) != 0;
-        position += !is_switch;
-        vski_put_record_line(&t, p, position, is_switch ? &spellings[k] : NULL);
-        k += (size_t)is_switch;
-        put_wrapped(&t, help_of(help, p->name), columns);
-    }
-    free(spellings);
-    vski_text_end(&t);
-    return t.length > INT_MAX ? -1 : (int)t.length;
+    HelpText h;
+    UsageHooks hooks;
+    h.help = vski_find_help(command);
+    h.columns = columns_of(width);
+    hooks.after_first = put_descriptions;
+    hooks.after_record = put_record_help;
+    hooks.context = &h;
+    return vski_format_usage_text(command, program, buffer, size, &hooks);
 }

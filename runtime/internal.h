@@ -30,6 +30,11 @@ int vski_fail_token(VskError *error, int code, const char *subject, size_t lengt
  * none. */
 const char *vski_error_token(const VskError *error);
 
+/* What the error keeps behind its message's NUL where the message quotes
+ * a subject: the subject, its NUL, then what vski_fail_token kept; null
+ * for none. */
+const char *vski_kept_subject(const VskError *error);
+
 /* vsk_suggest for a refused command word (?VSK17, ?VSK18): the lines
  * vski_fail_token kept behind the subject, into buffer as snprintf
  * writes; how many lines. */
@@ -52,10 +57,6 @@ typedef enum Holding {
     HOLD_KEPT               /* a value copy of parse_command_line: kept */
 } Holding;
 
-/* A held block of size bytes for a load's records and texts: the command
- * whose first record it is owns it; null without memory. */
-void *vski_hold_load(size_t size);
-
 /* The help texts a load keeps, in its own allocation: count entries one
  * after another, each a help record's name field (VSKI_HELP_NAME_SIZE
  * bytes, the name of the record it describes, empty for a description
@@ -67,9 +68,10 @@ typedef struct VskiHelp {
 
 #define VSKI_HELP_NAME_SIZE VSL_RECORD_NAME_SIZE
 
-/* The help slot of the load vski_hold_load gave as records: no texts
- * until the loader fills it in. */
-VskiHelp *vski_load_help_slot(void *records);
+/* A held block of size bytes for a load's records and texts: the command
+ * whose first record it is owns it; null without memory. *help is then
+ * its help texts, none until the loader fills them in. */
+void *vski_hold_load(size_t size, VskiHelp **help);
 
 /* The help of the load whose first record command's is; null for a
  * command the runtime did not load. */

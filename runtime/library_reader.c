@@ -308,30 +308,6 @@ ReadResult vski_read_help_block(LibrarySource *source, const char *name_field,
     return result;
 }
 
-unsigned long vski_source_offset(const LibrarySource *source)
-{
-    long at;
-    if (source->file == NULL)
-        return (unsigned long)source->at;
-    at = ftell(source->file);
-    return at < 0 ? 0 : (unsigned long)at - (unsigned long)(source->size - source->at);
-}
-
-int vski_source_seek(LibrarySource *source, unsigned long offset)
-{
-    if (source->file == NULL) {
-        if (offset > (unsigned long)source->size)
-            return 0;
-        source->at = (size_t)offset;
-        return 1;
-    }
-    if (offset > (unsigned long)0x7FFFFFFFL || fseek(source->file, (long)offset, SEEK_SET) != 0)
-        return 0;
-    source->size = 0;
-    source->at = 0;
-    return 1;
-}
-
 int vski_open_window(const char *library_name, LibrarySource *source, VskError *error)
 {
     unsigned char *window;

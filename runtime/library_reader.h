@@ -105,13 +105,6 @@ size_t vski_described_record(const LibraryRecord *records, size_t count, const c
  * in a window or memory source; VSL_END at the clean end. */
 ReadResult vski_next_block(LibrarySource *source, const unsigned char **bytes);
 
-/* Where the next byte of a window or memory source lies in the library. */
-unsigned long vski_source_offset(const LibrarySource *source);
-
-/* Read a window or memory source from offset on (one vski_source_offset
- * gave): 1, or 0 when it cannot be reached. */
-int vski_source_seek(LibrarySource *source, unsigned long offset);
-
 /* Open library_name through the host file-name layer into a source read
  * through a window of its own: 0, or the message number (?VSK01, ?VSK06).
  * vski_close_window closes it. */

@@ -73,7 +73,7 @@ static int build_definition(const LibraryBlock *block, const unsigned char *help
     for (i = 0; i < helps; ++i)
         if (!grow(&size, VSKI_HELP_NAME_SIZE + strlen(HELP_TEXT(HELP_RECORD(help, i))) + 1))
             return vski_fail(error, VSK_NO_MEMORY, NULL, 0);
-    records = (ParamDef *)vski_hold_load(size);
+    records = (ParamDef *)vski_hold_load(size, &slot);
     if (records == NULL)
         return vski_fail(error, VSK_NO_MEMORY, NULL, 0);
     texts = (char *)(records + count);
@@ -88,7 +88,6 @@ static int build_definition(const LibraryBlock *block, const unsigned char *help
         p->status = ST_ABSENT;
         p->value = NULL;
     }
-    slot = vski_load_help_slot(records);
     slot->entries = texts;
     slot->count = helps;
     for (i = 0; i < helps; ++i) {               /* each name field, then its text */

@@ -197,7 +197,7 @@ static void free_values(Held *chain)
     }
 }
 
-void *vski_hold_load(size_t size)
+void *vski_hold_load(size_t size, VskiHelp **help)
 {
     LoadHeader *load;
     Bucket *b;
@@ -210,18 +210,12 @@ void *vski_hold_load(size_t size)
     records = &load->held + 1;
     load->help.entries = NULL;
     load->help.count = 0;
+    *help = &load->help;
     b = bucket_of(records);
     lock(b);
     file_entry(b, &load->entry, records, 1);
     unlock(b);
     return records;
-}
-
-VskiHelp *vski_load_help_slot(void *records)
-{
-    LoadHeader *load = (LoadHeader *)((char *)((HeldHeader *)records - 1) -
-                                      offsetof(LoadHeader, held));
-    return &load->help;
 }
 
 const VskiHelp *vski_find_help(const CommandDef *command)

@@ -142,69 +142,63 @@ static void put_default(Text *t, const ParamDef *p)
     }
 }
 
-void vski_put_record_line(Text *t, const ParamDef *p, int position, const SwitchSpelling *s)
+/* Both lines of the text: the first (details 0), or one per record, each
+ * followed by what hooks adds after it (hooks may be null). */
+static void put_records(Text *t, const CommandDef *command, const SwitchSpelling *spellings,
+                        int details, const UsageHooks *hooks)
 {
-    put(t, "  ");
-    put_record(t, p, position, s);
-    if ((p->flags & PF_SWITCH) && p->prompt != NULL) {
-        put(t, "  prompt \"");
-        put(t, p->prompt);
-        put(t, "\"");
-    }
-    put_default(t, p);
-    put(t, "\n");
-}
-
-SwitchSpelling *vski_put_usage_line(Text *t, const CommandDef *command, const char *program,
-                                    int *failed)
-{
-    size_t count = vski_count_switches(command);
-    SwitchSpelling *spellings = NULL;
-    const ParamDef *p;
     int position = 0;
     size_t k = 0;
-    *failed = 0;
+    const ParamDef *p;
+    for (p = command != NULL ? command->first : NULL; p != NULL; p = p->next) {
+        int is_switch = (p->flags & PF_SWITCH) != 0;
+        if (!is_switch)
+            ++position;
+        put(t, details ? "  " : " ");
+        put_record(t, p, position, is_switch ? &spellings[k] : NULL);
+        if (details) {
+            if (is_switch && p->prompt != NULL) {
+                put(t, "  prompt \"");
+                put(t, p->prompt);
+                put(t, "\"");
+            }
+            put_default(t, p);
+            put(t, "\n");
+            if (hooks != NULL)
+                hooks->after_record(t, p, hooks->context);
+        }
+        k += (size_t)is_switch;
+    }
+}
+
+int vski_format_usage_text(const CommandDef *command, const char *program, char *buffer,
+                           size_t size, const UsageHooks *hooks)
+{
+    Text t;
+    size_t count = vski_count_switches(command);
+    SwitchSpelling *spellings = NULL;
+    vski_text_start(&t, buffer, size);
     if (count > 0) {
         if (count <= (size_t)-1 / sizeof *spellings)
             spellings = (SwitchSpelling *)malloc(count * sizeof *spellings);
         if (spellings == NULL || !vski_analyse_spellings(command, spellings)) {
             free(spellings);
-            *failed = 1;
-            return NULL;
+            return -1;
         }
     }
-    put(t, "Usage: ");
-    put(t, program != NULL ? program : "");
-    for (p = command != NULL ? command->first : NULL; p != NULL; p = p->next) {
-        int is_switch = (p->flags & PF_SWITCH) != 0;
-        if (!is_switch)
-            ++position;
-        put(t, " ");
-        put_record(t, p, position, is_switch ? &spellings[k] : NULL);
-        k += (size_t)is_switch;
-    }
-    put(t, "\n");
-    return spellings;
+    put(&t, "Usage: ");
+    put(&t, program != NULL ? program : "");
+    put_records(&t, command, spellings, 0, NULL);
+    put(&t, "\n");
+    if (hooks != NULL)
+        hooks->after_first(&t, hooks->context);
+    put_records(&t, command, spellings, 1, hooks);
+    free(spellings);
+    vski_text_end(&t);
+    return t.length > INT_MAX ? -1 : (int)t.length;
 }
 
 int vsk_format_usage(const CommandDef *command, const char *program, char *buffer, size_t size)
 {
-    Text t;
-    int failed, position = 0;
-    size_t k = 0;
-    const ParamDef *p;
-    SwitchSpelling *spellings;
-    vski_text_start(&t, buffer, size);
-    spellings = vski_put_usage_line(&t, command, program, &failed);
-    if (failed)
-        return -1;
-    for (p = command != NULL ? command->first : NULL; p != NULL; p = p->next) {
-        int is_switch = (p->flags & PF_SWITCH) != 0;
-        position += !is_switch;
-        vski_put_record_line(&t, p, position, is_switch ? &spellings[k] : NULL);
-        k += (size_t)is_switch;
-    }
-    free(spellings);
-    vski_text_end(&t);
-    return t.length > INT_MAX ? -1 : (int)t.length;
+    return vski_format_usage_text(command, program, buffer, size, NULL);
 }

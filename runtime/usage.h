@@ -36,16 +36,17 @@ typedef enum Notation { NOTATION_USAGE, NOTATION_SUGGESTION } Notation;
  * "/N (NOISE) | /NON[OISE]", "/LIST (never selected)"). */
 void vski_put_switch(Text *t, const SwitchSpelling *s, Notation notation);
 
-/* The usage text's first line, "Usage: PROGRAM" and every record, into t;
- * returns the spellings of command's switches in list order (free them;
- * null when it has none), or null with *failed set when memory for them
- * cannot be had (t then unwritten). */
-SwitchSpelling *vski_put_usage_line(Text *t, const CommandDef *command, const char *program,
-                                    int *failed);
+/* What a text built on the usage text adds to it: after its first line,
+ * and after each record's line. */
+typedef struct UsageHooks {
+    void (*after_first)(Text *t, const void *context);
+    void (*after_record)(Text *t, const ParamDef *record, const void *context);
+    const void *context;
+} UsageHooks;
 
-/* The usage text's line of record p: position counts the parameters up to
- * it, s is its spelling when it is a switch. */
-void vski_put_record_line(Text *t, const ParamDef *p, int position, const SwitchSpelling *s);
+/* vsk_format_usage with hooks (null: none). */
+int vski_format_usage_text(const CommandDef *command, const char *program, char *buffer,
+                           size_t size, const UsageHooks *hooks);
 
 #ifdef __cplusplus
 }

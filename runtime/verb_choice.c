@@ -7,7 +7,6 @@
  * than the longest beginning it shares with another name (the name's
  * neighbours in folded order), or the whole name; a word holds no "/" and
  * is never "-" alone. */
-#include <limits.h>
 #include <stdlib.h>
 #include <string.h>
 
@@ -64,21 +63,42 @@ Match vski_choose_verb(const VerbList *list, const char *word, size_t length,
     return ambiguous ? MATCH_AMBIGUOUS : MATCH_ONE;
 }
 
-/* Folded order of names, then file order (a total order: nothing is left
- * to the sort). */
-static int compare_entries(const void *a, const void *b)
+/* Whether name a comes after name b in folded order. */
+static int after(const char *a, const char *b)
 {
-    const VerbEntry *x = *(const VerbEntry *const *)a, *y = *(const VerbEntry *const *)b;
     size_t i;
     for (i = 0; i < VSK_VERB_SIZE; ++i) {
-        unsigned char p = (unsigned char)VSKI_FOLD_LETTER(x->name[i]);
-        unsigned char q = (unsigned char)VSKI_FOLD_LETTER(y->name[i]);
+        unsigned char p = (unsigned char)VSKI_FOLD_LETTER(a[i]);
+        unsigned char q = (unsigned char)VSKI_FOLD_LETTER(b[i]);
         if (p != q)
-            return p < q ? -1 : 1;
+            return p > q;
         if (p == '\0')
             break;
     }
-    return x < y ? -1 : x > y;
+    return 0;
+}
+
+/* Sort a[0..n) by folded name, names alike in the order they had (file
+ * order): a merge sort of its own through spare (n entries), since the C
+ * library's qsort leaves the order of equal names open. */
+static void sort_entries(VerbEntry **a, size_t n, VerbEntry **spare)
+{
+    size_t width, lo, mid, hi, i, j, k;
+    VerbEntry **from = a, **to = spare, **swap;
+    for (width = 1; width < n; width *= 2) {
+        for (lo = 0; lo < n; lo += 2 * width) {
+            mid = lo + width < n ? lo + width : n;
+            hi = mid + width < n ? mid + width : n;
+            for (i = lo, j = mid, k = lo; k < hi; ++k)
+                to[k] = i < mid && (j >= hi || !after(from[i]->name, from[j]->name)) ? from[i++]
+                                                                                       : from[j++];
+        }
+        swap = from;
+        from = to;
+        to = swap;
+    }
+    if (from != a)
+        memcpy(a, from, n * sizeof *a);
 }
 
 /* How many characters two names begin with alike, letters a-z folded. */
@@ -108,16 +128,18 @@ VerbEntry *vski_verb_entries(const VerbList *list)
 {
     const VerbChunk *chunk;
     const char *entry;
-    VerbEntry *entries, **sorted;
+    VerbEntry *entries, **sorted, **spare;
     size_t n, i, k, m = 0, d, longest, other;
     if (list->count > (unsigned long)((size_t)-1 / sizeof(VerbEntry)))
         return NULL;
     n = (size_t)list->count;
     entries = (VerbEntry *)malloc(n > 0 ? n * sizeof *entries : 1);
     sorted = (VerbEntry **)malloc(n > 0 ? n * sizeof *sorted : 1);
-    if (entries == NULL || sorted == NULL) {
+    spare = (VerbEntry **)malloc(n > 0 ? n * sizeof *spare : 1);
+    if (entries == NULL || sorted == NULL || spare == NULL) {
         free(entries);
         free(sorted);
+        free(spare);
         return NULL;
     }
     k = 0;
@@ -133,7 +155,8 @@ VerbEntry *vski_verb_entries(const VerbList *list)
                 sorted[m++] = &entries[k];
         }
     }
-    qsort(sorted, m, sizeof *sorted, compare_entries);
+    sort_entries(sorted, m, spare);
+    free(spare);
     for (i = 0, d = 0; i < m; ++i) {            /* later blocks of a name out */
         if (i > 0 && vski_equal_folded(sorted[i - 1]->name, sorted[i]->name))
             sorted[i]->kind = VERB_LATER;
@@ -182,13 +205,18 @@ typedef struct VerbPick {
     unsigned distance;
 } VerbPick;
 
-/* Nearest first, ties in file order. */
-static int compare_picks(const void *a, const void *b)
+/* Nearest first, ties in file order (the order they were chosen in): an
+ * insertion sort, stable, over picks that are few or already in order. */
+static void sort_picks(VerbPick *picks, size_t n)
 {
-    const VerbPick *x = (const VerbPick *)a, *y = (const VerbPick *)b;
-    if (x->distance != y->distance)
-        return x->distance < y->distance ? -1 : 1;
-    return x->entry < y->entry ? -1 : x->entry > y->entry;
+    size_t i, j;
+    VerbPick pick;
+    for (i = 1; i < n; ++i) {
+        pick = picks[i];
+        for (j = i; j > 0 && picks[j - 1].distance > pick.distance; --j)
+            picks[j] = picks[j - 1];
+        picks[j] = pick;
+    }
 }
 
 /* How far word[0..length) lies from name: to the whole name or to its
@@ -226,7 +254,7 @@ static size_t choose_picks(const VerbEntry *entries, size_t n, int code, const c
         picks[chosen].distance = code == VSK_AMBIGUOUS_COMMAND ? 0 : d;
         ++chosen;
     }
-    qsort(picks, chosen, sizeof *picks, compare_picks);
+    sort_picks(picks, chosen);
     return chosen;
 }
 

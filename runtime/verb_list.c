@@ -1,10 +1,35 @@
 /* verb_list.c - one pass over a library for its commands: every block read
  * and checked to the end, each block's name kept (9 bytes a block), and
  * where the blocks of a word known beforehand lie. */
+#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
 #include "verbs.h"
+
+unsigned long vski_source_offset(const LibrarySource *source)
+{
+    long at;
+    if (source->file == NULL)
+        return (unsigned long)source->at;
+    at = ftell(source->file);
+    return at < 0 ? 0 : (unsigned long)at - (unsigned long)(source->size - source->at);
+}
+
+int vski_source_seek(LibrarySource *source, unsigned long offset)
+{
+    if (source->file == NULL) {
+        if (offset > (unsigned long)source->size)
+            return 0;
+        source->at = (size_t)offset;
+        return 1;
+    }
+    if (offset > (unsigned long)0x7FFFFFFFL || fseek(source->file, (long)offset, SEEK_SET) != 0)
+        return 0;
+    source->size = 0;
+    source->at = 0;
+    return 1;
+}
 
 void vski_verb_list_start(VerbList *list, int with_kinds, const char *word, size_t length)
 {
@@ -50,6 +75,21 @@ static unsigned char *next_entry(VerbList *list)
         list->last = chunk;
     }
     return (unsigned char *)(list->last + 1) + in_chunk * list->entry_size;
+}
+
+int vski_add_verb(VerbList *list, const char *name)
+{
+    unsigned char *entry = next_entry(list);
+    size_t n = 0;
+    if (entry == NULL)
+        return 0;
+    memset(entry, 0, list->entry_size);
+    while (n < VSK_VERB_SIZE - 1 && name[n] != '\0') {
+        entry[n] = (unsigned char)name[n];
+        ++n;
+    }
+    ++list->count;
+    return 1;
 }
 
 /* Whether the block name field begins with word[0..length), letters a-z

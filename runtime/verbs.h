@@ -44,6 +44,13 @@ typedef struct VerbList {
     int has_exact, has_prefix;
 } VerbList;
 
+/* Where the next byte of a window or memory source lies in the library (verb_list.c). */
+unsigned long vski_source_offset(const LibrarySource *source);
+
+/* Read a window or memory source from offset on (one vski_source_offset
+ * gave): 1, or 0 when it cannot be reached. */
+int vski_source_seek(LibrarySource *source, unsigned long offset);
+
 /* An empty list; with_kinds keeps each block's kind (help blocks found). */
 void vski_verb_list_start(VerbList *list, int with_kinds, const char *word, size_t length);
 
@@ -52,6 +59,10 @@ void vski_verb_list_start(VerbList *list, int with_kinds, const char *word, size
  * (?VSK02, ?VSK04, ?VSK06) with error filled in naming library_name. */
 int vski_read_verbs(LibrarySource *source, const char *library_name, VerbList *list,
                     VskError *error);
+
+/* A function name (at most 8 characters of it) at the end of list, as a
+ * block of that name would be (VERB_FIRST): 1, or 0 without memory. */
+int vski_add_verb(VerbList *list, const char *name);
 
 void vski_free_verbs(VerbList *list);
 

@@ -54,6 +54,15 @@ const char *const definitions = ":APP\n"
                                 "/VERBOSE\n"
                                 ":(END)\n";
 
+// A program of several commands (vsltry --completion SHELL --verbs):
+// SHOW and SHIFT begin alike, SET is chosen whole beside SETUP, A/B is
+// reached by its first letter, and the later block of SHOW is never chosen.
+const char *const commands = ":SHOW\n$P1\n/ALL\n/BRIEF;NEGATABLE\n:(END)\n"
+                             ":SHIFT\n/LEFT\n:(END)\n"
+                             ":SET\n/VALUE;VALUE;REQUIRED\n:(END)\n"
+                             ":SETUP\n/FORCE\n:(END)\n"
+                             ":SHOW\n/OLD\n:(END)\n";
+
 // The full path of program on PATH, or empty.
 std::string on_path(const std::string &program)
 {
@@ -124,6 +133,15 @@ const Fixture &fixture()
                 write_file(dir + "/" + (std::string(shell) == "zsh" ? "_" + program : program),
                            r.out);
             }
+        }
+        Compiled tool = compile_in(made.defs, "TOOL", commands);
+        EXPECT_EQ(tool.run.status, 0) << tool.run.out;
+        for (const char *shell : {"bash", "zsh", "fish"}) {
+            RunResult r = run_program(VSLTRY_PATH, {"--completion", shell, "--verbs",
+                                                    made.defs + "/TOOL.VSL", "tool"});
+            EXPECT_EQ(r.status, 0) << r.out;
+            write_file(made.defs + "/" + shell + "/" + (std::string(shell) == "zsh" ? "_tool" : "tool"),
+                       r.out);
         }
         for (const char *dir : {"/sub", "/sub/dir", "/sp ace"})
             mkdir((made.files + dir).c_str(), 0777);
@@ -272,6 +290,74 @@ TEST(CompletionHelpTexts, BesideTheCandidates)
     EXPECT_EQ(read_file(f.defs + "/bash/helped").find("Where"), std::string::npos);
 }
 
+// ---- commands: the first word, then the chosen command's words ----
+
+struct ShellVerbCase {
+    std::string name;
+    std::string shell;
+    std::string line;
+    std::vector<std::string> shown;     // as the driver prints them, sorted
+};
+
+std::vector<ShellVerbCase> verb_cases()
+{
+    struct Row {
+        std::string name, line;
+        std::vector<std::string> candidates;
+        std::vector<std::string> zsh;   // where zsh shows less: what glued words add
+    };
+    const std::vector<Row> rows = {
+        {"first word offers every command in capitals", "tool ",
+         {"SHOW", "SHIFT", "SET", "SETUP"}, {}},
+        {"first word in lower case", "tool s", {"show", "shift", "set", "setup"}, {}},
+        {"first word in capitals", "tool SH", {"SHOW", "SHIFT"}, {}},
+        {"switches of the chosen command", "tool show /", {"/ALL", "/BRIEF", "/NOBRIEF"}, {}},
+        {"an abbreviation chooses", "tool sho /b", {"/brief"}, {}},
+        {"the whole name chooses beside a longer one", "tool set /", {"/VALUE="}, {}},
+        {"an ambiguous word chooses nothing", "tool sh /", {}, {}},
+        {"an unknown word chooses nothing", "tool zz /", {}, {}},
+        {"a later block is never chosen", "tool show /o", {}, {}},
+        {"switches glued to the first word", "tool sho/", {"sho/ALL", "sho/BRIEF", "sho/NOBRIEF"},
+         {"/ALL", "/BRIEF", "/NOBRIEF"}},
+        {"glued after another switch", "tool setu/x/f", {"setu/x/force"}, {"/force"}},
+        {"positional words of the chosen command", "tool show t", {"top.txt"}, {}},
+        {"no positional words where it has none", "tool setup t", {}, {}},
+    };
+    std::vector<ShellVerbCase> cases;
+    for (const char *shell : {"bash", "zsh", "fish"})
+        for (const Row &row : rows) {
+            std::string name = std::string(shell) + "_" + name_from(row.name);
+            std::vector<std::string> shown = row.candidates;
+            if (std::string(shell) == "zsh" && !row.zsh.empty())
+                shown = row.zsh;
+            shown = as_shown(shell, shown);
+            if (std::string(shell) == "bash" && shown == std::vector<std::string>{"/VALUE="})
+                shown = {"(no blank)", "/VALUE="};
+            cases.push_back({name, shell, row.line, shown});
+        }
+    return cases;
+}
+
+void PrintTo(const ShellVerbCase &c, std::ostream *os)
+{
+    *os << c.shell << ": " << c.line;
+}
+
+class CompletionVerbs : public ::testing::TestWithParam<ShellVerbCase> {};
+
+TEST_P(CompletionVerbs, FirstWordThenTheChosenCommand)
+{
+    SKIP_UNDER_WINE("the shells are the host's");
+    const ShellVerbCase &c = GetParam();
+    if (const char *why = missing(c.shell))
+        GTEST_SKIP() << c.shell << ": " << why;
+    std::vector<std::string> shown = c.shown;
+    std::sort(shown.begin(), shown.end());
+    EXPECT_EQ(offered(c.shell, c.line), shown) << c.line;
+}
+
+INSTANTIATE_TEST_SUITE_P(Shells, CompletionVerbs, ::testing::ValuesIn(verb_cases()), row_name);
+
 // ---- file names: quoted as each shell needs ----
 
 struct FileCase {
@@ -388,6 +474,42 @@ TEST_P(CompletionTyped, TabCompletesWhatTheProgramReceives)
         << r.out;
     EXPECT_NE(r.out.find("P1 ST_GIVEN \"sub\\file.txt\""), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("OUTPUT ST_GIVEN_VALUE \"sub\\file.txt\""), std::string::npos) << r.out;
+}
+
+// Tab after the beginning of a command writes its name, Tab after "/" and
+// the beginning of one of its switches writes that; Enter then runs the
+// program with the command chosen.
+TEST_P(CompletionTyped, TabCompletesTheCommandAndItsSwitch)
+{
+    SKIP_UNDER_WINE("the shells are the host's");
+    const std::string &shell = GetParam().shell;
+    if (const char *why = missing(shell))
+        GTEST_SKIP() << shell << ": " << why;
+    if (on_path("tmux").empty())
+        GTEST_SKIP() << "tmux is not installed (.ci/shells installs it)";
+    std::string work = make_temp_dir();
+    Compiled c = compile_in(work, "TOOL", commands);
+    ASSERT_EQ(c.run.status, 0) << c.run.out;
+    mkdir((work + "/bin").c_str(), 0777);
+    write_file(work + "/bin/tool",
+               "#!/bin/sh\nexec '" VSLTRY_PATH "' --verb '" + work + "/TOOL.VSL' \"$@\"\n");
+    chmod((work + "/bin/tool").c_str(), 0755);
+    RunResult script = run_program(VSLTRY_PATH, {"--completion", shell, "--verbs",
+                                                 work + "/TOOL.VSL", "tool"});
+    ASSERT_EQ(script.status, 0) << script.out;
+    std::string script_file = work + "/" + (shell == "zsh" ? "_tool" : "tool." + shell);
+    write_file(script_file, script.out);
+
+    const char *path = std::getenv("PATH");
+    RunResult r = run_program(
+        on_path("timeout"),
+        {"300", "env", "PATH=" + work + "/bin:" + (path != nullptr ? path : "/usr/bin:/bin"), "sh",
+         drivers + "typed.sh", shell, work, script_file, "FORCE ST_GIVEN", "tool setu", "<Tab>",
+         "/f", "<Tab>", "<Enter>"},
+        "", work);
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("tool setup /force"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("VERB SETUP"), std::string::npos) << r.out;
 }
 
 INSTANTIATE_TEST_SUITE_P(Shells, CompletionTyped,

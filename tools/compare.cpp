@@ -17,6 +17,7 @@
 #include <voskar/params.h>
 
 #include "letter_case.h"
+#include "spelling_runs.h"
 #include "token_reading.h"
 
 using Records = std::vector<LibraryRecord>;
@@ -162,34 +163,14 @@ static bool shorter(const std::string &a, const std::string &b)
     return a.size() != b.size() ? a.size() < b.size() : a < b;
 }
 
-// SPELLINGS: shortest first; a run of five or more, each one character
-// longer than the one before, as its first two, "..." and its last, or as
-// its first three and "..." when it runs to the whole spelling (the name,
-// after NO for a negation) typed without a value.
+// SPELLINGS: shortest first, runs shortened as spelling_runs does, up to
+// the whole spelling (the name, after NO for a negation) typed without a
+// value.
 static std::string spellings_text(const Group &g)
 {
     std::string whole = g.negated ? "NO" : "";
     whole += name_of(*g.record);
-    const std::vector<std::string> &s = g.spellings;
-    std::string text;
-    auto add = [&text](const std::string &piece) {
-        text += text.empty() ? "" : " ";
-        text += piece;
-    };
-    for (size_t start = 0, end; start < s.size(); start = end) {
-        end = start + 1;
-        while (end < s.size() && s[end].size() == s[end - 1].size() + 1)
-            ++end;
-        if (end - start < 5) {
-            for (size_t i = start; i < end; ++i)
-                add("/" + s[i]);
-        } else if (!g.value && same_name(s[end - 1], whole)) {
-            add("/" + s[start]), add("/" + s[start + 1]), add("/" + s[start + 2]), add("...");
-        } else {
-            add("/" + s[start]), add("/" + s[start + 1]), add("..."), add("/" + s[end - 1]);
-        }
-    }
-    return text;
+    return spelling_runs(g.spellings, "/", g.value ? std::string_view() : std::string_view(whole));
 }
 
 // One finding of function: its pieces after "F: ".

@@ -29,7 +29,13 @@ struct Comparison {
 void compare_libraries(const std::vector<LibraryFunction> &old_library,
                        const std::vector<LibraryFunction> &new_library, Comparison &out);
 
-// vsldump --compare OLD NEW (argv[1] is "--compare"): prints the findings
+// The command words of old_library (every beginning of a function's name,
+// up to a "/", that chooses a function) read against new_library: the
+// findings of --verbs, appended to out. Throws std::bad_alloc.
+void compare_verbs(const std::vector<LibraryFunction> &old_library,
+                   const std::vector<LibraryFunction> &new_library, Comparison &out);
+
+// vsldump --compare [--verbs] OLD NEW (argv[1] is "--compare"): prints the findings
 // and the summary line; 0 when nothing breaks, 1 when something does, 2 for
 // wrong arguments, a library that cannot be read (after the loader's
 // message), no memory or lost output.

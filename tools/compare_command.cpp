@@ -1,4 +1,4 @@
-// compare_command.cpp - vsldump --compare OLD NEW as a command: both
+// compare_command.cpp - vsldump --compare [--verbs] OLD NEW as a command: both
 // libraries read and checked as the loader reads them (OLD first), the
 // findings and the summary line, and the exit status.
 #include <cstdio>
@@ -93,6 +93,11 @@ static int finished(const char *tool, int status)
 
 int compare_command(const char *tool, int argc, char **argv)
 {
+    bool verbs = argc >= 3 && std::strcmp(argv[2], "--verbs") == 0;
+    if (verbs) {                                /* the libraries after it */
+        --argc;
+        ++argv;
+    }
     if (argc != 4) {
         std::fputs(USAGE, stdout);
         return finished(tool, 2);
@@ -102,6 +107,8 @@ int compare_command(const char *tool, int argc, char **argv)
         if (!read_library(argv[2], old_library) || !read_library(argv[3], new_library))
             return finished(tool, 2);
         Comparison found;
+        if (verbs)
+            compare_verbs(old_library, new_library, found);
         compare_libraries(old_library, new_library, found);
         std::fwrite(found.lines.data(), 1, found.lines.size(), stdout);
         std::printf("%lu breaking, %lu other changes\n", found.breaking, found.other);

@@ -5,14 +5,11 @@
 #include <string.h>
 
 #include "completion.h"
+#include "completion_parts.h"
 #include "completion_scripts.h"
 #include "spelling.h"
 
-/* How a candidate is quoted inside the script's list of them. */
-enum Quoting { QUOTE_SH, QUOTE_FISH };
-
-/* text[0..length) in single quotes, read back as it is by the shell. */
-static void put_quoted(FILE *out, enum Quoting quoting, const char *text, size_t length)
+void put_quoted(FILE *out, enum Quoting quoting, const char *text, size_t length)
 {
     size_t i;
     putc('\'', out);
@@ -76,8 +73,7 @@ static void put_candidate(FILE *out, enum Quoting quoting, const CommandDef *hel
  * characters: with "=" when its value is required, with and without when
  * it is optional. */
 static void put_plain(FILE *out, enum Quoting quoting, const CommandDef *helps,
-                      const ParamDef *record,
-                      size_t length)
+                      const ParamDef *record, size_t length)
 {
     unsigned mode = record->flags & PF_VALUE;
     if (mode != VALUE_REQUIRED)
@@ -86,12 +82,8 @@ static void put_plain(FILE *out, enum Quoting quoting, const CommandDef *helps,
         put_candidate(out, quoting, helps, 0, record, length, 1);
 }
 
-/* Every candidate, each after a blank: for each switch that can be
- * selected its longest spelling that does, and the longest NO spelling of
- * one that can be negated; with helps, each candidate's HELP text instead,
- * in the same order. */
-static void put_candidates(FILE *out, enum Quoting quoting, const CommandDef *helps,
-                           const SwitchSpelling *spellings, size_t count)
+void put_candidates(FILE *out, enum Quoting quoting, const CommandDef *helps,
+                    const SwitchSpelling *spellings, size_t count)
 {
     size_t i;
     for (i = 0; i < count; ++i) {
@@ -105,9 +97,7 @@ static void put_candidates(FILE *out, enum Quoting quoting, const CommandDef *he
     }
 }
 
-/* Whether command has a parameter record, so that positional words mean
- * something. */
-static int has_parameters(const CommandDef *command)
+int has_parameters(const CommandDef *command)
 {
     const ParamDef *p;
     for (p = command != NULL ? command->first : NULL; p != NULL; p = p->next)
@@ -124,9 +114,7 @@ static void put_in_line(FILE *out, const char *name)
         putc((unsigned char)*name < 0x20 || *name == 0x7F ? '?' : *name, out);
 }
 
-/* The program name as a name of shell functions: every character other
- * than a letter, digit or "_" turned into "_". */
-static void put_identifier(FILE *out, const char *program)
+void put_identifier(FILE *out, const char *program)
 {
     for (; *program != '\0'; ++program) {
         char c = *program;
@@ -137,10 +125,13 @@ static void put_identifier(FILE *out, const char *program)
 
 /* The names the templates hold between "@" characters. */
 static const char *const fields[] = {"ID", "PROGRAM", "PROGRAM_SH", "PROGRAM_FISH", "FUNCTION",
-                                     "SWITCHES", "HELPS", "POSITIONAL"};
+                                     "SWITCHES", "HELPS", "POSITIONAL",
+                                     /* a program of several commands: completion_verbs.c */
+                                     "VERBS", "VERB_CHOICE", "GLUED", "VERB_NAMES", "VERB_WORDS",
+                                     "VERB_CASES"};
 
 enum Field { F_ID, F_PROGRAM, F_PROGRAM_SH, F_PROGRAM_FISH, F_FUNCTION, F_SWITCHES, F_HELPS,
-             F_POSITIONAL, F_COUNT };
+             F_POSITIONAL, F_VERBS, F_COUNT = F_VERBS + VF_COUNT };
 
 /* The field whose name (and closing "@") text begins with, or F_COUNT. */
 static enum Field field_at(const char *text)
@@ -153,15 +144,6 @@ static enum Field field_at(const char *text)
     }
     return F_COUNT;
 }
-
-struct Values {
-    enum Quoting quoting;
-    const CommandDef *command;
-    const SwitchSpelling *spellings;  /* of the command's switches, in list order */
-    size_t count;
-    const char *function;
-    const char *program;
-};
 
 static void put_field(FILE *out, enum Field field, const struct Values *v)
 {
@@ -182,22 +164,30 @@ static void put_field(FILE *out, enum Field field, const struct Values *v)
         put_in_line(out, v->function);
         break;
     case F_SWITCHES:
-    case F_HELPS:
-        put_candidates(out, v->quoting, field == F_HELPS ? v->command : NULL, v->spellings,
-                       v->count);
+        put_candidates(out, v->quoting, NULL, v->spellings, v->count);
         break;
-    default:
+    case F_HELPS:
+        put_candidates(out, v->quoting, v->command, v->spellings, v->count);
+        break;
+    case F_POSITIONAL:
         if (has_parameters(v->command))
             putc('1', out);
+        break;
+    default:
+        if (v->verbs != NULL)
+            put_verb_field(out, (enum VerbField)(field - F_VERBS), v);
         break;
     }
 }
 
-/* The template's lines with their fields filled in. */
-static void put_template(FILE *out, const char *const *lines, const struct Values *v)
+void put_template(FILE *out, const char *const *lines, const struct Values *v)
 {
     for (; *lines != NULL; ++lines) {
         const char *c = *lines;
+        enum Field alone = c[0] == '@' ? field_at(c + 1) : F_COUNT;
+        if (v->verbs == NULL && alone >= F_VERBS && alone < F_COUNT &&
+            c[strlen(fields[alone]) + 2] == '\0')
+            continue;                           /* a verb line alone: none without verbs */
         while (*c != '\0') {
             enum Field field = *c == '@' ? field_at(c + 1) : F_COUNT;
             if (field == F_COUNT) {
@@ -209,6 +199,13 @@ static void put_template(FILE *out, const char *const *lines, const struct Value
         }
         putc('\n', out);
     }
+}
+
+const char *const *completion_template(enum CompletionShell shell)
+{
+    return shell == SHELL_FISH  ? completion_fish_script
+           : shell == SHELL_ZSH ? completion_zsh_script
+                                : completion_bash_script;
 }
 
 enum CompletionShell completion_shell(const char *name)
@@ -241,9 +238,9 @@ int write_completion(FILE *out, enum CompletionShell shell, const CommandDef *co
     v.count = count;
     v.function = function;
     v.program = program;
-    put_template(out, shell == SHELL_FISH  ? completion_fish_script
-                      : shell == SHELL_ZSH ? completion_zsh_script
-                                           : completion_bash_script, &v);
+    v.shell = shell;
+    v.verbs = NULL;
+    put_template(out, completion_template(shell), &v);
     free(spellings);
     return 0;
 }

@@ -24,6 +24,14 @@ enum CompletionShell completion_shell(const char *name);
 int write_completion(FILE *out, enum CompletionShell shell, const CommandDef *command,
                      const char *function, const char *program);
 
+/* The same for a program of several commands, from the library bytes
+ * (library is the name its messages show): the first word completes the
+ * functions' names, later words as the chosen function's script does. 0
+ * when written; the message number with error filled in when the library
+ * cannot be read; -1, with nothing written, without memory. */
+int write_verb_completion(FILE *out, enum CompletionShell shell, const void *bytes, size_t size,
+                          const char *library, const char *program, VskError *error);
+
 #ifdef __cplusplus
 }
 #endif

@@ -1,7 +1,9 @@
 /* completion_scripts.c - the completion scripts of bash, zsh and fish as
  * templates: "@NAME@" marks what completion.c fills in (ID: the program
  * as a name of shell functions; SWITCHES: the candidates, each after a
- * blank; HELPS: each candidate's HELP text in the same order; POSITIONAL: 1 when the function has parameters, else empty). */
+ * blank; HELPS: each candidate's HELP text in the same order; POSITIONAL: 1 when the function has parameters, else empty;
+ * the VERB fields and GLUED, only in the script of a program of several
+ * commands, completion_verbs.c). */
 #include <stddef.h>
 
 #include "completion_scripts.h"
@@ -13,6 +15,7 @@ const char *const completion_bash_script[] = {
     "",
     "_voskar_@ID@_switches=(@SWITCHES@)",
     "_voskar_@ID@_positional=@POSITIONAL@",
+    "@VERBS@",
     "",
     "# Read the raw word $1 as the shell will: _voskar_@ID@_text is its text,",
     "# _voskar_@ID@_open the quote left open at its end (empty if none) and",
@@ -63,7 +66,7 @@ const char *const completion_bash_script[] = {
     "        [[ ${c^^} == \"${word^^}\"* ]] || continue",
     "        if [[ $lower ]]; then c=${c,,}; else c=${c^^}; fi",
     "        printf -v c %q \"$c\"",
-    "        COMPREPLY+=(\"$c\")",
+    "        COMPREPLY+=(\"@GLUED@$c\")",
     "    done",
     "}",
     "",
@@ -102,6 +105,7 @@ const char *const completion_bash_script[] = {
     "{",
     "    local i=$COMP_CWORD cur=${COMP_WORDS[COMP_CWORD]} line=${COMP_LINE:0:COMP_POINT}",
     "    COMPREPLY=()",
+    "@VERB_CHOICE@",
     "    # bash splits /NAME=VALUE at \"=\": a value is what follows the \"=\" word",
     "    # right after a switch.",
     "    if [[ $cur == = && $i -gt 1 && ${COMP_WORDS[i-1]} == /* &&",
@@ -138,6 +142,7 @@ const char *const completion_zsh_script[] = {
     "switches=(@SWITCHES@)",
     "helps=(@HELPS@)",
     "local positional=@POSITIONAL@",
+    "@VERBS@",
     "",
     "# What the word before the cursor says: zsh leaves it as typed inside",
     "# single quotes.",
@@ -197,6 +202,7 @@ const char *const completion_zsh_script[] = {
     "    compadd -- $files",
     "}",
     "",
+    "@VERB_CHOICE@",
     "_voskar_@ID@_word",
     "if [[ $REPLY == /*=* ]]; then",
     "    compset -P 1 '*='",
@@ -237,11 +243,13 @@ const char *const completion_fish_script[] = {
     "# it, letters a-z folded (in lower case when every letter typed after \"/\"",
     "# is lower case, in capitals otherwise), each with its HELP text as its",
     "# description, or file names.",
+    "@VERBS@",
     "function __voskar_@ID@_complete",
     "    set -l switches@SWITCHES@",
     "    set -l helps@HELPS@",
     "    set -l positional @POSITIONAL@",
     "    set -l word (commandline -ct | string unescape)",
+    "@VERB_CHOICE@",
     "    if string match -q -- '/*=*' $word",
     "        set -l at (string split -m 1 -- = $word)",
     "        __voskar_@ID@_files $at[1]= $at[2]",
@@ -259,9 +267,9 @@ const char *const completion_fish_script[] = {
     "                set c (string lower -- $c)",
     "            end",
     "            if test -n \"$helps[$i]\"",
-    "                printf '%s\\t%s\\n' $c $helps[$i]",
+    "                printf '%s\\t%s\\n' @GLUED@$c $helps[$i]",
     "            else",
-    "                printf '%s\\n' $c",
+    "                printf '%s\\n' @GLUED@$c",
     "            end",
     "        end",
     "    else if test -n \"$positional\"",

@@ -46,54 +46,59 @@ static const char *status_name(ParamStatus status)
     return status >= 0 && status <= ST_NEGATED ? names[status] : "?";
 }
 
-/* The usage text of command (help 0), or its help text at width. */
-static int format_text(const CommandDef *command, const char *program, int help, int width,
+/* The usage text of command (width below 0), or its help text at width. */
+static int format_text(const CommandDef *command, const char *program, int width,
                        char *buffer, size_t size)
 {
-    if (help)
+    if (width >= 0)
         return vsk_format_help(command, program, width, buffer, size);
     return vsk_format_usage(command, program, buffer, size);
 }
 
-/* The usage text (help 0) or the help text at width of FUNCTION, with
- * the function name as the program. */
-static int print_usage_text(const char *library, const char *function, int help, int width)
+/* The usage text (width below 0) or the help text at width of FUNCTION,
+ * with the function name as the program. */
+static int print_usage_text(const char *library, const char *function, int width)
 {
     static CommandDef command = {0, NULL};
     int length;
     char *text;
     load_function(library, function, &command);
-    length = format_text(&command, function, help, width, NULL, 0);
+    length = format_text(&command, function, width, NULL, 0);
     if (length < 0 || (size_t)length == (size_t)-1)
         return out_of_memory(TOOL);
     text = (char *)malloc((size_t)length + 1);
     if (text == NULL)
         return out_of_memory(TOOL);
-    format_text(&command, function, help, width, text, (size_t)length + 1);
+    format_text(&command, function, width, text, (size_t)length + 1);
     fputs(text, stdout);                    /* as text: CR LF on DOS */
     free(text);
     return finish_output(TOOL, 0);
 }
 
-/* A WIDTH: decimal digits, perhaps after a "-"; a value beyond an int's
- * range is taken as the nearest one. 0 when text is none. */
+/* A WIDTH: decimal digits, one beyond an int's range taken as the largest
+ * (32767, which every int holds); 0 when text is none. */
 static int read_width(const char *text, int *width)
 {
-    int negative = *text == '-';
     long value = 0;
-    const char *digit = text + negative;
-    if (*digit == '\0')
+    if (*text == '\0')
         return 0;
-    for (; *digit != '\0'; ++digit) {
-        if (*digit < '0' || *digit > '9')
-            return 0;
-        if (value < 32768L)                 /* an int holds at least this much */
-            value = value * 10 + (*digit - '0');
-    }
-    if (value > 32767L)
-        value = 32767L;
-    *width = negative ? -(int)value : (int)value;
-    return 1;
+    for (; *text >= '0' && *text <= '9'; ++text)
+        if ((value = value * 10 + (*text - '0')) > 32767L)
+            value = 32767L;
+    *width = (int)value;
+    return *text == '\0';
+}
+
+/* The message of a failed call, on standard output; status 1. */
+static int failed(const VskError *error)
+{
+    if (error->message != NULL)
+        fputs(error->message, stdout);
+    else
+        fputs(vsk_message_format(error->code == VSK_NO_MEMORY_FOR_SWITCH ? VSK_NO_MEMORY_FOR_SWITCH
+                                                                         : VSK_NO_MEMORY),
+              stdout);
+    return finish_output(TOOL, 1);
 }
 
 #ifndef __MSDOS__
@@ -119,6 +124,54 @@ static int print_completion(enum CompletionShell shell, const char *library, con
     written = write_completion(stdout, shell, &command, function, program);
     free(lowered);
     return written != 0 ? out_of_memory(TOOL) : finish_output(TOOL, 0);
+}
+
+/* The completion script of the commands of library for shell, completing
+ * for program: the library read whole, then each function from it. */
+static int print_verb_completion(enum CompletionShell shell, const char *library,
+                                 const char *program)
+{
+    VskError error;
+    size_t size = 0, room = 65536, got;
+    char *bytes, *grown;
+    int code, status;
+    FILE *file = vsk_host_fopen(library, "rb");
+    error.code = 0;
+    error.message = NULL;
+    if (file == NULL) {
+        printf(vsk_message_format(VSK_LIBRARY_NOT_FOUND), library);
+        return finish_output(TOOL, 1);
+    }
+    bytes = (char *)malloc(room);
+    while (bytes != NULL && (got = fread(bytes + size, 1, room - size, file)) > 0) {
+        size += got;
+        if (size == room) {
+            grown = room <= (size_t)-1 / 2 ? (char *)realloc(bytes, room * 2) : NULL;
+            if (grown == NULL)
+                free(bytes);
+            bytes = grown;
+            room *= 2;
+        }
+    }
+    code = bytes != NULL && ferror(file) ? VSK_NOT_A_LIBRARY : 0;
+    fclose(file);
+    if (bytes == NULL)
+        return out_of_memory(TOOL);
+    if (code != 0) {
+        free(bytes);
+        printf(vsk_message_format(code), library);
+        return finish_output(TOOL, 1);
+    }
+    code = write_verb_completion(stdout, shell, bytes, size, library, program, &error);
+    free(bytes);
+    if (code < 0)
+        return out_of_memory(TOOL);
+    if (code > 0) {
+        status = failed(&error);
+        vsk_error_free(&error);
+        return status;
+    }
+    return finish_output(TOOL, 0);
 }
 #endif
 
@@ -156,18 +209,6 @@ static int try_command_line(int argc, char **argv)
     parse_command_line(argv[2], count, arguments);
     free(arguments);
     return print_records(&command);
-}
-
-/* The message of a failed call, on standard output; status 1. */
-static int failed(const VskError *error)
-{
-    if (error->message != NULL)
-        fputs(error->message, stdout);
-    else
-        fputs(vsk_message_format(error->code == VSK_NO_MEMORY_FOR_SWITCH ? VSK_NO_MEMORY_FOR_SWITCH
-                                                                         : VSK_NO_MEMORY),
-              stdout);
-    return finish_output(TOOL, 1);
 }
 
 /* --verb LIBRARY [ARGUMENT ...]: the function the first ARGUMENT chooses,
@@ -224,14 +265,14 @@ int main(int argc, char **argv)
         return status;
     if (argc >= 2 && strcmp(argv[1], "--usage") == 0) {
         if (argc == 4)
-            return print_usage_text(argv[2], argv[3], 0, 0);
+            return print_usage_text(argv[2], argv[3], -1);
         fputs(USAGE_USAGE, stdout);
         return finish_output(TOOL, 1);
     }
     if (argc >= 2 && strcmp(argv[1], "--help-text") == 0) {
         int width = 80;
         if (argc == 4 || (argc == 5 && read_width(argv[4], &width)))
-            return print_usage_text(argv[2], argv[3], 1, width);
+            return print_usage_text(argv[2], argv[3], width);
         fputs(HELP_TEXT_USAGE, stdout);
         return finish_output(TOOL, 1);
     }
@@ -250,6 +291,8 @@ int main(int argc, char **argv)
 #ifndef __MSDOS__
     if (argc >= 2 && strcmp(argv[1], "--completion") == 0) {
         enum CompletionShell shell = argc >= 3 ? completion_shell(argv[2]) : SHELL_UNKNOWN;
+        if (shell != SHELL_UNKNOWN && argc == 6 && strcmp(argv[3], "--verbs") == 0)
+            return print_verb_completion(shell, argv[4], argv[5]);
         if (shell != SHELL_UNKNOWN && (argc == 5 || argc == 6))
             return print_completion(shell, argv[3], argv[4], argc == 6 ? argv[5] : NULL);
         fputs(COMPLETION_USAGE, stdout);

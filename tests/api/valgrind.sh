@@ -1,9 +1,9 @@
 #!/bin/sh
-# valgrind.sh FLAGS DEFERRED_CLIENT ERRORS_CLIENT ERRORS_HPP - the C and C++
-# clients run under valgrind: no memory error, nothing left in use at exit.
+# valgrind.sh FLAGS DEFERRED_CLIENT ERRORS_CLIENT ERRORS_HPP VERBS_CLIENT VERBS_HPP -
+# the C and C++ clients run under valgrind: no memory error, nothing left in use at exit.
 # Skipped (77) without valgrind and for a sanitizer build.
 set -eu
-flags=$1 deferred=$2 errors_c=$3 errors_hpp=$4
+flags=$1 deferred=$2 errors_c=$3 errors_hpp=$4 verbs_c=$5 verbs_hpp=$6
 command -v valgrind >/dev/null 2>&1 || { echo "valgrind is not installed"; exit 77; }
 case $flags in *sanitize*) echo "a sanitizer build"; exit 77 ;; esac
 log=$(mktemp)
@@ -29,5 +29,7 @@ clean "input ended" "" "$deferred" a
 clean "suggestion" "" "$deferred" /hlep
 clean "C client" "" "$errors_c"
 clean "C++ client" "" "$errors_hpp"
+clean "C verb client" "" "$verbs_c"
+clean "C++ verb client" "" "$verbs_hpp"
 [ "$failed" = 0 ] || exit 1
 echo "valgrind clean"

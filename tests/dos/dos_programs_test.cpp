@@ -105,6 +105,14 @@ const char kNamesSource[] = ":ONE\n/A\n:(END)\n"
                             ":F\n"
                             ":LONG\n/ABCDEFGHIJKLMNOPQ;VALUE\n/SIXTEENCHARSXXXX\n";
 
+// A program of several commands: SHOW and SHIFT begin alike, SET is chosen
+// whole beside SETUP, and a later block of SHOW is never chosen.
+const char kToolSource[] = ":SHOW\n$P1\n/ALL\n/BRIEF;NEGATABLE\n:(END)\n"
+                           ":SHIFT\n$P1;REQUIRED;PROMPT=\"Amount\"\n:(END)\n"
+                           ":SET\n$P1\n:(END)\n"
+                           ":SETUP\n/FORCE\n:(END)\n"
+                           ":SHOW\n/OLD\n:(END)\n";
+
 // Functions of 100 records, compiled: parameters with defaults, the last
 // one asked for, and switches.
 std::string big_source()
@@ -190,6 +198,7 @@ const std::vector<LibraryFile> &library_files()
         std::vector<LibraryFile> made = {{"STATUS", status_source, true},
                                          {"ASK", kAskSource, true},
                                          {"NAMES", kNamesSource, true},
+                                         {"TOOL", kToolSource, true},
                                          {"BIG", big_source(), true},
                                          {"HELP", help_source(), true},
                                          {"HUGE.VSL", huge_library(), false}};
@@ -337,6 +346,33 @@ std::vector<DosCase> vsltry_cases()
     add({"--usage", "BIG.VSL", "SWITCHES"});
     add({"--usage", "STATUS.VSL"});
     add({"--usage", "NONE.VSL", "TRY"});
+
+    // Commands chosen by their first word, and the verb list.
+    for (const std::vector<std::string> &args : std::vector<std::vector<std::string>>{
+             {"set", "x"},
+             {"setu", "/f"},
+             {"sho/all/nobr", "one"},
+             {"SHO", "/ALL"},
+             {"sh"},
+             {"shw"},
+             {"show", "/old"},
+             {"setup", "/x"},
+         }) {
+        std::vector<std::string> all = {"--verb", "TOOL.VSL"};
+        all.insert(all.end(), args.begin(), args.end());
+        add(all);
+    }
+    add({"--verb", "TOOL.VSL"}, "\n-\nshift\r\n7\r\n");
+    add({"--verb", "TOOL.VSL", "/nobrief"}, "show \"a b\" /brief\n");
+    add({"--verb", "TOOL.VSL"}, "set \"a\n");
+    add({"--verb", "TOOL.VSL"});
+    add({"--verb", "NONE.VSL", "set"});
+    add({"--verb", bytes_library("good"), "goo", "x"});
+    add({"--verbs", "TOOL.VSL"});
+    add({"--verbs", "NAMES.VSL"});
+    add({"--verbs", bytes_library("other functions")});
+    add({"--verb"});
+    add({"--verbs"});
 
     // Where the small model's memory ends: an answer that outgrows it.
     cases.push_back({"AnswerBeyondMemory", {"ASK.VSL", "ONE"}, std::string(40000, 'x') + "\n",
@@ -514,6 +550,15 @@ TEST(DosVsltryHelp, EveryFormButCompletion)
     }
 }
 
+// Room stays for programs: vsltry with every form it has on DOS fits in
+// 40 KiB.
+TEST(DosVsltrySize, WithinFortyKiB)
+{
+    std::string program = read_file(dos_programs() + "/VSLTRY.COM");
+    EXPECT_GT(program.size(), 0u);
+    EXPECT_LE(program.size(), 40u * 1024u);
+}
+
 // The names in a directory, sorted.
 std::vector<std::string> entries(const std::string &dir)
 {
@@ -580,7 +625,17 @@ INSTANTIATE_TEST_SUITE_P(
         ExampleCase{"CountNegatedWithValue", "COUNT.COM", {"NOTES.TXT", "/NOWORDS=1"}, "",
                     "?VSK09: Switch 'WORDS' is negated and has value\r\n", 1},
         ExampleCase{"CountMissingFile", "COUNT.COM", {"NONE.TXT"}, "",
-                    "count: cannot open NONE.TXT\r\n", 1}),
+                    "count: cannot open NONE.TXT\r\n", 1},
+        // CALC.COM chooses its command by the first word (the guide's program).
+        ExampleCase{"CalcAdd", "CALC.COM", {"ADD", "2", "3"}, "", "5\r\n", 0},
+        ExampleCase{"CalcGlued", "CALC.COM", {"sq/hex", "12"}, "", "0x90\r\n", 0},
+        ExampleCase{"CalcAmbiguous", "CALC.COM", {"s", "9"}, "",
+                    "?VSK17: Ambiguous command, 'S'\r\nDid you mean:\r\nSU[BTRACT]\r\n"
+                    "SQ[UARE]\r\nSH[OW]\r\n",
+                    1},
+        ExampleCase{"CalcCommands", "CALC.COM", {}, "",
+                    "Commands:\r\nA[DD]\r\nSU[BTRACT]\r\nSQ[UARE]\r\nSH[OW]\r\n", 0},
+        ExampleCase{"CalcPrompted", "CALC.COM", {"square"}, "4\r\n", "_Number: 16\r\n", 0}),
     row_name);
 
 // A load, and a parse after it, with little memory left (the test client

@@ -72,6 +72,32 @@ case $log in
   *) echo "the build against a damaged old library does not show '$message':"; echo "$log"; exit 1 ;;
 esac
 
+# With VERBS the command words are checked too: a command added beside
+# another breaks the abbreviation they shared, which the switches' check
+# alone lets pass.
+mkdir "$work/old-verbs"
+printf ':APP\n/OUTPUT\n:SHOW\n:SET\n' > "$work/old-verbs/APP.VSD"
+(cd "$work/old-verbs" && "$prefix/bin/vsdc" APP 2>/dev/null) >/dev/null
+shift_added=':APP\n/OUTPUT\n:SHOW\n:SET\n:SHIFT\n'
+verb_finding='APP.VSD: error: SH (SHOW) now ambiguous with SHIFT'
+for step in verbs verbs-embed; do
+  project=$work/project-$step
+  cp -R "$source/tests/install/compatible" "$project"
+  printf "$shift_added" > "$project/APP.VSD"
+  configure "$project" "$work/build-$step" -DSTEP=$step -DOLD="$work/old-verbs/APP.VSL" >/dev/null
+  if log=$(cmake --build "$work/build-$step" 2>&1); then
+    echo "$step: an added command that breaks a word passed:"; echo "$log"; exit 1
+  fi
+  case $log in
+    *"$project/$verb_finding"*) ;;
+    *) echo "$step: the build log does not show '$project/$verb_finding':"; echo "$log"; exit 1 ;;
+  esac
+done
+configure "$work/project-verbs" "$work/build-no-verbs" -DSTEP=compile \
+  -DOLD="$work/old-verbs/APP.VSL" >/dev/null
+log=$(cmake --build "$work/build-no-verbs" 2>&1) \
+  || { echo "without VERBS an added command failed the build:"; echo "$log"; exit 1; }
+
 # One old library per source.
 if log=$(configure "$work/project-compile" "$work/build-count" -DSTEP=compile \
            -DOLD="$old;$old" 2>&1); then

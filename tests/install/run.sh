@@ -23,7 +23,8 @@ api_names="parse_command_line load_function current_command CommandDef ParamDef 
   ParamFlags ParamStatus VskError VskPrompter VskCode vsk_parse vsk_load
   vsk_load_memory vsk_release vsk_find vsk_is_on vsk_value vsk_error_free
   vsk_no_prompts vsk_defer_prompts vsk_format_usage vsk_host_path vsk_host_fopen
-  vsk_fatal_exit vsk_message_format vsk_error_subject vsk_suggest vsk_prompt_missing"
+  vsk_fatal_exit vsk_message_format vsk_error_subject vsk_suggest vsk_prompt_missing
+  vsk_parse_verb vsk_parse_verb_memory vsk_format_verbs vsk_format_verbs_memory VSK_VERB_SIZE"
 exported=$(sed -n '/^[[:space:]]*[#/*]/d; s/^.*VOSKAR_API[^(;]*[ *]\([A-Za-z_][A-Za-z0-9_]*\) *[(;].*$/\1/p' \
   "$prefix/include/voskar/params.h")
 [ -n "$exported" ] || { echo "no exported names found in params.h"; exit 1; }
@@ -93,6 +94,12 @@ grep -q "^complete -F _voskar_app 'app'\$" "$work/consumer-prefix/share/bash-com
   || { echo "the zsh completion of app_hpp does not complete app_hpp"; exit 1; }
 grep -q "'/COUNT='" "$work/consumer-prefix/share/fish/vendor_completions.d/app.fish" \
   || { echo "the fish completion of app lacks /COUNT="; exit 1; }
+# VERBS: the first word completes the commands of the library.
+grep -q "^_voskar_verbs_c90_names=( 'SHOW' 'SHIFT' 'SET' 'SETUP' 'COPY')\$" \
+  "$work/consumer-prefix/share/bash-completion/completions/verbs_c90" \
+  || { echo "the bash completion of verbs_c90 does not complete its commands"; exit 1; }
+test -f "$work/consumer-prefix/share/fish/vendor_completions.d/verbs_c90.fish" \
+  || { echo "completion not installed: verbs_c90.fish"; exit 1; }
 
 # Every runtime message as C90, C99 and C++17 clients get it: the code by
 # name, the exact text, the subject, the format, and the suggestions for a
@@ -112,6 +119,22 @@ for client in errors_c90 errors_c99 errors_hpp; do
   out=$("$work/consumer/$client") || { echo "$client failed: $out"; exit 1; }
   [ "$out" = "$expected" ] || {
     echo "$client printed:"; echo "$out"; echo "--- instead of:"; echo "$expected"; exit 1; }
+done
+
+# Commands chosen by their first word, as C90 and C++17 clients of the
+# installed package get them: both print the rules' table, and both run
+# clean under valgrind (where it is installed and the build has no
+# sanitizer).
+expected=$(cat "$source/tests/install/consumer/verbs_client.out")
+for client in verbs_c90 verbs_hpp; do
+  out=$("$work/consumer/$client") || { echo "$client failed: $out"; exit 1; }
+  [ "$out" = "$expected" ] || {
+    echo "$client printed:"; echo "$out"; echo "--- instead of:"; echo "$expected"; exit 1; }
+  case $flags in *sanitize*) continue ;; esac
+  command -v valgrind >/dev/null 2>&1 || continue
+  valgrind -q --leak-check=full --show-leak-kinds=all --errors-for-leak-kinds=all \
+    --error-exitcode=99 --log-file="$work/valgrind.log" "$work/consumer/$client" >/dev/null \
+    && ! [ -s "$work/valgrind.log" ] || { echo "$client under valgrind:"; cat "$work/valgrind.log"; exit 1; }
 done
 
 # The example client project embeds its definitions: the program, copied

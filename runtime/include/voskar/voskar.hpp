@@ -24,6 +24,7 @@
 namespace voskar {
 
 class Command;
+class VerbCall;
 
 // A failed load or parse: what() is the message without its line feed. It
 // keeps the runtime's error, which subject() and Command::suggest read.
@@ -49,6 +50,8 @@ public:
 
 private:
     friend class Command;
+    friend class VerbCall;
+class VerbCall;
 
     struct Free {
         void operator()(VskError *error) const
@@ -282,27 +285,12 @@ public:
     }
 
     // What the user may have meant by the switch that error refused, one
-    // switch a line (without line ends); none for other errors.
+    // switch a line (without line ends); for a refused command word
+    // (?VSK17, ?VSK18) the functions it may have meant; none for other
+    // errors.
     std::vector<std::string> suggest(const Error &error) const
     {
-        std::vector<std::string> lines;
-        if (error.kept() == nullptr)
-            return lines;
-        std::vector<char> buffer(256);
-        for (;;) {
-            int count = vsk_suggest(definition_.get(), error.kept(), buffer.data(), buffer.size());
-            if (count < 0)
-                throw Error::no_memory();
-            if (std::strlen(buffer.data()) + 1 < buffer.size())
-                break;                          // not cut: the whole text
-            buffer.resize(buffer.size() * 2);
-        }
-        std::string_view text(buffer.data());
-        for (std::size_t at = 0, end; at < text.size(); at = end + 1) {
-            end = text.find('\n', at);
-            lines.emplace_back(text.substr(at, end - at));
-        }
-        return lines;
+        return suggestions(definition_.get(), error);
     }
 
     // The usage text of the definition with program as its name.
@@ -364,6 +352,32 @@ public:
     const CommandDef *get() const { return definition_.get(); }
 
 private:
+    friend class VerbCall;
+    friend std::vector<std::string> suggest(const Error &error);
+
+    // The lines vsk_suggest gives for error against definition.
+    static std::vector<std::string> suggestions(const CommandDef *definition, const Error &error)
+    {
+        std::vector<std::string> lines;
+        if (error.kept() == nullptr)
+            return lines;
+        std::vector<char> buffer(256);
+        for (;;) {
+            int count = vsk_suggest(definition, error.kept(), buffer.data(), buffer.size());
+            if (count < 0)
+                throw Error::no_memory();
+            if (std::strlen(buffer.data()) + 1 < buffer.size())
+                break;                          // not cut: the whole text
+            buffer.resize(buffer.size() * 2);
+        }
+        std::string_view text(buffer.data());
+        for (std::size_t at = 0, end; at < text.size(); at = end + 1) {
+            end = text.find('\n', at);
+            lines.emplace_back(text.substr(at, end - at));
+        }
+        return lines;
+    }
+
     // A loaded Command; the runtime knows a load by its records, so the
     // definition may move with the Command. A moved-from one holds none.
     Command() : definition_(new CommandDef{0, nullptr}) {}
@@ -459,6 +473,176 @@ private:
 
     std::unique_ptr<CommandDef> definition_;
 };
+
+// What the user may have meant by the command word that error refused
+// (?VSK17: the functions it begins; ?VSK18: those near it), one a line as
+// the verb list writes them; none for other errors.
+inline std::vector<std::string> suggest(const Error &error)
+{
+    if (error.code() != VSK_AMBIGUOUS_COMMAND && error.code() != VSK_UNKNOWN_COMMAND)
+        return {};
+    return Command::suggestions(nullptr, error);
+}
+
+// A command chosen by the first word of a command line: the function's
+// name as stored, and the function loaded and parsed.
+struct Verb {
+    std::string name;
+    Command command;
+};
+
+// The chosen function's parse failed: the Verb (its records as the refused
+// parse left them) stays at hand, so that the program can ask
+// verb().command.suggest(*this).
+class VerbError : public Error {
+public:
+    VerbError(Error error, Verb verb)
+        : Error(std::move(error)), verb_(std::make_shared<Verb>(std::move(verb)))
+    {
+    }
+    Verb &verb() const noexcept { return *verb_; }
+
+private:
+    std::shared_ptr<Verb> verb_;               // shared: an exception is copied
+};
+
+// The calls behind voskar::parse_verb and voskar::verbs.
+class VerbCall {
+public:
+    // Where the library comes from: a file (bytes null) or bytes.
+    struct Library {
+        const std::string &name;
+        const void *bytes;
+        std::size_t size;
+    };
+
+    static Verb run(const Library &library, int argc, char *const *argv,
+                    const VskPrompter *prompter)
+    {
+        Verb verb{std::string(), Command()};
+        char name[VSK_VERB_SIZE] = {0};
+        VskError error = {0, nullptr};
+        int code = call(library, verb, name, argc, argv, prompter, &error);
+        return settle(verb, name, code, error);
+    }
+
+    static Verb run_asking(const Library &library, int argc, char *const *argv, Command::Ask &ask)
+    {
+        Command::Asking asking{&ask, nullptr, false};
+        VskPrompter prompter = {&Command::answer, &asking};
+        Verb verb{std::string(), Command()};
+        char name[VSK_VERB_SIZE] = {0};
+        VskError error = {0, nullptr};
+        int code = call(library, verb, name, argc, argv, &prompter, &error);
+        if (asking.thrown) {
+            vsk_error_free(&error);
+            std::rethrow_exception(asking.thrown);
+        }
+        if (asking.out_of_memory && code == VSK_INPUT_ENDED) {
+            vsk_error_free(&error);
+            throw Error::no_memory();
+        }
+        return settle(verb, name, code, error);
+    }
+
+    static std::string list(const Library &library)
+    {
+        VskError error = {0, nullptr};
+        int length = format(library, nullptr, 0, &error);
+        if (length < 0)
+            throw Error::taking(error);
+        std::vector<char> buffer(static_cast<std::size_t>(length) + 1);
+        if (format(library, buffer.data(), buffer.size(), &error) < 0)
+            throw Error::taking(error);
+        return std::string(buffer.data(), static_cast<std::size_t>(length));
+    }
+
+private:
+    static int call(const Library &library, Verb &verb, char *name, int argc, char *const *argv,
+                    const VskPrompter *prompter, VskError *error)
+    {
+        if (library.bytes == nullptr)
+            return vsk_parse_verb(library.name.c_str(), verb.command.get(), name, argc, argv,
+                                  prompter, error);
+        return vsk_parse_verb_memory(library.bytes, library.size, library.name.c_str(),
+                                     verb.command.get(), name, argc, argv, prompter, error);
+    }
+
+    static int format(const Library &library, char *buffer, std::size_t size, VskError *error)
+    {
+        if (library.bytes == nullptr)
+            return vsk_format_verbs(library.name.c_str(), buffer, size, error);
+        return vsk_format_verbs_memory(library.bytes, library.size, library.name.c_str(), buffer,
+                                       size, error);
+    }
+
+    // The chosen Verb, or its failure: a VerbError where a function was
+    // chosen (and is loaded), an Error otherwise.
+    static Verb settle(Verb &verb, const char *name, int code, VskError &error)
+    {
+        verb.name = name;
+        if (code == 0)
+            return std::move(verb);
+        Error failure = Error::taking(error);
+        if (verb.name.empty())
+            throw failure;
+        throw VerbError(std::move(failure), std::move(verb));
+    }
+};
+
+// The function of the library file the first word of argv chooses, loaded
+// and parsed with the rest (argv[0] is the program); a missing word and
+// missing required parameters are asked for on the console. A deferred
+// choice (no word) gives a Verb whose name is empty.
+inline Verb parse_verb(const std::string &library, int argc, char **argv)
+{
+    return VerbCall::run({library, nullptr, 0}, argc, argv, nullptr);
+}
+
+// The same, asking nothing yet: no word gives a Verb with an empty name,
+// and required parameters still absent stay ST_ABSENT.
+inline Verb parse_verb(const std::string &library, int argc, char *const *argv, deferred_t)
+{
+    return VerbCall::run({library, nullptr, 0}, argc, argv, &vsk_defer_prompts);
+}
+
+// The same, ask answering for the command word ("Command") and for missing
+// required parameters; an exception from ask is thrown again after it.
+inline Verb parse_verb(const std::string &library, int argc, char *const *argv, Command::Ask ask)
+{
+    return VerbCall::run_asking({library, nullptr, 0}, argc, argv, ask);
+}
+
+// The three over library bytes in memory; library is the name messages show.
+inline Verb parse_verb(const void *bytes, std::size_t size, const std::string &library, int argc,
+                       char **argv)
+{
+    return VerbCall::run({library, bytes, size}, argc, argv, nullptr);
+}
+
+inline Verb parse_verb(const void *bytes, std::size_t size, const std::string &library, int argc,
+                       char *const *argv, deferred_t)
+{
+    return VerbCall::run({library, bytes, size}, argc, argv, &vsk_defer_prompts);
+}
+
+inline Verb parse_verb(const void *bytes, std::size_t size, const std::string &library, int argc,
+                       char *const *argv, Command::Ask ask)
+{
+    return VerbCall::run_asking({library, bytes, size}, argc, argv, ask);
+}
+
+// The commands of the library file, one a line (vsk_format_verbs).
+inline std::string verbs(const std::string &library)
+{
+    return VerbCall::list({library, nullptr, 0});
+}
+
+// The same over library bytes in memory.
+inline std::string verbs(const void *bytes, std::size_t size, const std::string &library)
+{
+    return VerbCall::list({library, bytes, size});
+}
 
 }
 
