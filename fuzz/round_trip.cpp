@@ -52,10 +52,31 @@ std::string check_dump(const ReadBlock &block)
     return result.library;
 }
 
+// Whether the dump of block may not give its help texts back: a record
+// name with a quote left open puts a HELP text after it outside quotes,
+// where normalization changes all but a plain text (a source can keep it
+// only by a line that draws a syntax error), and vsldump warns.
+static bool help_beyond_a_source_line(const ReadBlock &block, const std::string &warning)
+{
+    if (block.help == nullptr || !warning.starts_with("! warning: help record"))
+        return false;
+    for (uint32_t i = 0; i < block.block.count; ++i) {
+        const LibraryRecord &r = block.block.records[i];
+        size_t quotes = 0;
+        for (size_t k = 0; k < sizeof r.name && r.name[k] != '\0'; ++k)
+            quotes += r.name[k] == '"';
+        if (quotes % 2 == 1)
+            return true;
+    }
+    return false;
+}
+
 void check_dump_compiles_back(const ReadBlock &block)
 {
     FunctionText text;
     function_text(block.block, block.help.get(), text);
+    if (help_beyond_a_source_line(block, unfaithful(block.block, text, block.help.get())))
+        return;
     CompileResult result = compile_source(text.text, WITHOUT_SIGNATURE);
     if (result.any_message || result.library != block.bytes)
         std::fprintf(stderr, "the dump of block %.8s does not compile back (%s):\n%s",
