@@ -119,18 +119,20 @@ void write_function_block(const char *name, int record_count, const LibraryRecor
 }
 
 // The help block of the open function, right after its block: its
-// description records, then its records' texts.
+// description records, then its records' texts; none without help texts.
 static void write_help_block(const FunctionBlock &block, LibraryOutput &library)
 {
-    std::vector<LibraryRecord> help(block.descriptions);
-    help.insert(help.end(), block.record_help.begin(), block.record_help.end());
-    if (help.empty() || (library.file == nullptr && library.bytes == nullptr))
+    size_t count = block.descriptions.size() + block.record_help.size();
+    if (count == 0 || (library.file == nullptr && library.bytes == nullptr))
         return;
     char name_field[VSL_NAME_SIZE];
     put_text(name_field, block.name, sizeof name_field);
-    std::vector<unsigned char> bytes(VSL_BLOCK_HEAD + help.size() * VSL_RECORD_SIZE);
-    unsigned char *end = encode_function_block(bytes.data(), name_field, help.size(), help.data());
-    put_library_bytes(library, bytes.data(), static_cast<size_t>(end - bytes.data()));
+    std::vector<unsigned char> bytes(VSL_BLOCK_HEAD + count * VSL_RECORD_SIZE);
+    unsigned char *out = encode_block_head(bytes.data(), name_field, count);
+    for (const std::vector<LibraryRecord> *part : {&block.descriptions, &block.record_help})
+        for (const LibraryRecord &record : *part)
+            out = put_record(out, record);
+    put_library_bytes(library, bytes.data(), static_cast<size_t>(out - bytes.data()));
 }
 
 void write_open_function(CompileRun &run)
