@@ -1,7 +1,9 @@
 // round_trip.cpp - blocks read from memory; a block's dump compiled back.
 #include "round_trip.h"
 
+#include <cstring>
 #include <memory>
+#include <string_view>
 
 #include "compile_core.h"
 #include "dump_lines.h"
@@ -52,20 +54,24 @@ std::string check_dump(const ReadBlock &block)
     return result.library;
 }
 
-// Whether the dump of block may not give its help texts back: a record
-// name with a quote left open puts a HELP text after it outside quotes,
-// where normalization changes all but a plain text (a source can keep it
-// only by a line that draws a syntax error), and vsldump warns.
-static bool help_beyond_a_source_line(const ReadBlock &block, const std::string &warning)
+// Whether the dump of block cannot give its help texts back: a HELP text
+// after a record name that leaves a quote open stands outside quotes, so
+// a text that normalization changes (blanks, "!", letters a-z) comes back
+// otherwise (a source keeps it only by a line that draws a syntax error).
+static bool help_beyond_a_source_line(const ReadBlock &block)
 {
-    if (block.help == nullptr || !warning.starts_with("! warning: help record"))
-        return false;
-    for (uint32_t i = 0; i < block.block.count; ++i) {
-        const LibraryRecord &r = block.block.records[i];
+    for (uint32_t h = 0; block.help != nullptr && h < block.help->count; ++h) {
+        const LibraryRecord &help = block.help->records[h];
+        size_t k = vski_described_record(block.block.records, block.block.count, help.name);
+        if (k >= block.block.count)
+            continue;
+        const LibraryRecord &r = block.block.records[k];
         size_t quotes = 0;
-        for (size_t k = 0; k < sizeof r.name && r.name[k] != '\0'; ++k)
-            quotes += r.name[k] == '"';
-        if (quotes % 2 == 1)
+        for (size_t i = 0; i < sizeof r.name && r.name[i] != '\0'; ++i)
+            quotes += r.name[i] == '"';
+        std::string_view text(help.default_text, strnlen(help.default_text, sizeof help.default_text));
+        if (quotes % 2 == 1 && text.find_first_of(" \t\r\n!abcdefghijklmnopqrstuvwxyz") !=
+                                   std::string_view::npos)
             return true;
     }
     return false;
@@ -75,8 +81,10 @@ void check_dump_compiles_back(const ReadBlock &block)
 {
     FunctionText text;
     function_text(block.block, block.help.get(), text);
-    if (help_beyond_a_source_line(block, unfaithful(block.block, text, block.help.get())))
+    if (help_beyond_a_source_line(block)) {   // vsldump warns of it instead
+        FUZZ_CHECK(!unfaithful(block.block, text, block.help.get()).empty());
         return;
+    }
     CompileResult result = compile_source(text.text, WITHOUT_SIGNATURE);
     if (result.any_message || result.library != block.bytes)
         std::fprintf(stderr, "the dump of block %.8s does not compile back (%s):\n%s",

@@ -31,8 +31,8 @@ std::vector<ReadBlock> read_blocks(std::string_view bytes, ReadResult *end = nul
 std::string check_dump(const ReadBlock &block);
 
 // A block vsdc wrote: its dump compiles back to exactly its bytes (or, for
-// a help text after a record name whose quote is left open, vsldump warns
-// of that help text).
+// a help text that normalization changes after a record name whose quote
+// is left open, vsldump warns).
 void check_dump_compiles_back(const ReadBlock &block);
 
 #endif
