@@ -175,8 +175,8 @@ std::string without_help_blocks(const std::string &blocks)
 {
     std::string kept, before;
     for (size_t at = 0; at + 13 <= blocks.size();) {
-        uint32_t count = static_cast<unsigned char>(blocks[at + 9]) |
-                         static_cast<unsigned char>(blocks[at + 10]) << 8;
+        uint32_t count = static_cast<uint32_t>(static_cast<unsigned char>(blocks[at + 9])) |
+                         static_cast<uint32_t>(static_cast<unsigned char>(blocks[at + 10])) << 8;
         std::string whole = blocks.substr(at, 13 + count * 150);
         bool is_help = count > 0 && whole.compare(0, 9, before) == 0;
         for (uint32_t i = 0; is_help && i < count; ++i)
