@@ -84,6 +84,8 @@ static void record_line(const LibraryRecord &r, bool tight, std::string_view hel
     std::string_view default_text = field(r.default_text, sizeof r.default_text);
     unsigned value_mode = r.flags & PF_VALUE, default_mode = r.flags & PF_DEFAULT;
     bool last_is_text = false;
+    // Tight, a plain help text last may close the quote of a text left open.
+    bool open_before_help = tight && place == HELP_LAST && !help.empty() && plain_text(help);
     if (!(r.flags & PF_SWITCH)) {
         line.add("$");
         line.add(field(r.name, sizeof r.name));
@@ -106,13 +108,12 @@ static void record_line(const LibraryRecord &r, bool tight, std::string_view hel
             line.add(";REQUIRED");
         if (default_mode == DEFAULT_ON)
             line.add(";DEFAULT");
-        if (default_mode == DEFAULT_STRING)   // open, tight, where only a HELP follows
-            add_text(line, "DEFAULT", default_text, VSL_DEFAULT_LIMIT,
-                     !(tight && place == HELP_LAST && !help.empty())),
+        if (default_mode == DEFAULT_STRING)
+            add_text(line, "DEFAULT", default_text, VSL_DEFAULT_LIMIT, !open_before_help),
                 last_is_text = true;
     }
     if (prompt != "~")
-        add_text(line, "PROMPT", prompt, VSL_PROMPT_LIMIT), last_is_text = true;
+        add_text(line, "PROMPT", prompt, VSL_PROMPT_LIMIT, !open_before_help), last_is_text = true;
     if (!help.empty() && place == HELP_LAST)
         add_help(line, help), last_is_text = true;
     // A last text may end the line without its closing quote.
