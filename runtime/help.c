@@ -12,14 +12,15 @@ static const char *next_entry(const char *entry)
     return entry + VSKI_HELP_NAME_SIZE + strlen(entry + VSKI_HELP_NAME_SIZE) + 1;
 }
 
-/* The text of the first help entry named name (16 bytes, a record's name;
- * none is empty) of a loaded command's help; "" where there is none. */
+/* The text of the first help entry named name (16 bytes, a record's name)
+ * of a loaded command's help; "" where there is none. A description line's
+ * entry is named by no record, not even by an empty name. */
 static const char *help_of(const VskiHelp *help, const char *name)
 {
     const char *entry = help != NULL ? help->entries : NULL;
     size_t i;
     for (i = 0; help != NULL && i < help->count; ++i, entry = next_entry(entry))
-        if (memcmp(entry, name, VSKI_HELP_NAME_SIZE) == 0)
+        if (entry[0] != '\0' && memcmp(entry, name, VSKI_HELP_NAME_SIZE) == 0)
             return entry + VSKI_HELP_NAME_SIZE;
     return "";
 }

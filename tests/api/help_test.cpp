@@ -110,6 +110,18 @@ TEST(HelpTexts, TheBlockAfterTheLoadedOne)
     }
 }
 
+// A record whose name is empty (no source gives one) has no description
+// line for its help text.
+TEST(HelpTexts, AnEmptyNameIsNoDescription)
+{
+    std::string bytes = lib::library_file(
+        {lib::block("ODD", {lib::record(0x10, "")}), lib::block("ODD", {help("", "The odd one")})});
+    CommandDef command = {0, nullptr};
+    ASSERT_EQ(load(bytes, "ODD", command), 0);
+    EXPECT_STREQ(vsk_help(&command, ""), "");
+    vsk_release(&command);
+}
+
 // A help block is that of the block right before it only; a function
 // without records keeps none.
 TEST(HelpTexts, OnlyRightAfterItsFunction)
