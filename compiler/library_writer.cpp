@@ -128,7 +128,8 @@ static void write_help_block(const FunctionBlock &block, LibraryOutput &library)
     char name_field[VSL_NAME_SIZE];
     put_text(name_field, block.name, sizeof name_field);
     std::vector<unsigned char> bytes(VSL_BLOCK_HEAD + count * VSL_RECORD_SIZE);
-    unsigned char *out = encode_block_head(bytes.data(), name_field, count);
+    unsigned char *out =
+        encode_block_head(bytes.data(), name_field, static_cast<unsigned long>(count));
     for (const std::vector<LibraryRecord> *part : {&block.descriptions, &block.record_help})
         for (const LibraryRecord &record : *part)
             out = put_record(out, record);
