@@ -35,14 +35,6 @@ const char *vsk_help(const CommandDef *command, const char *name)
     return record != NULL ? help_of(help, record->name) : NULL;
 }
 
-/* The columns a help line may take: 0 is 80, and none is narrower than 20. */
-static size_t columns_of(int width)
-{
-    if (width == 0)
-        return 80;
-    return width < 20 ? 20 : (size_t)width;
-}
-
 #define HELP_INDENT "      "
 
 /* text's words (split at spaces) on lines indented by HELP_INDENT, filled
@@ -111,7 +103,7 @@ int vsk_format_help(const CommandDef *command, const char *program, int width, c
     HelpText h;
     UsageHooks hooks;
     h.help = vski_find_help(command);
-    h.columns = columns_of(width);
+    h.columns = width == 0 ? 80 : width < 20 ? 20 : (size_t)width;   /* 0 is 80 */
     hooks.after_first = put_descriptions;
     hooks.after_record = put_record_help;
     hooks.context = &h;

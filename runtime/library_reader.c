@@ -283,7 +283,8 @@ ReadResult vski_find_block(LibrarySource *source, LibraryBlock *block, const cha
 
 int vski_help_block_at(const unsigned char *bytes, const unsigned char *name_field)
 {
-    unsigned long count = vski_block_count(bytes + VSL_NAME_SIZE), i;
+    /* A checked block: its count is 100 at most. */
+    size_t count = (size_t)vski_block_count(bytes + VSL_NAME_SIZE), i;
     const unsigned char *record = bytes + VSL_BLOCK_HEAD;
     if (name_field == NULL || count == 0 || memcmp(bytes, name_field, VSL_NAME_SIZE) != 0)
         return 0;

@@ -40,10 +40,19 @@ static int grow(size_t *size, size_t n)
     return 1;
 }
 
-/* Record i of the help block at bytes, and its text, as the file holds
- * them. */
-#define HELP_RECORD(bytes, i) ((bytes) + VSL_BLOCK_HEAD + (size_t)(i) * VSL_RECORD_SIZE)
-#define HELP_TEXT(r) ((const char *)(r) + offsetof(LibraryRecord, default_text))
+/* The help entry of the help record at r (its bytes as the file holds
+ * them): its name field, then its text and a NUL, written at out unless
+ * out is null; the bytes it takes. */
+static size_t help_entry(const unsigned char *r, char *out)
+{
+    const char *text = (const char *)r + offsetof(LibraryRecord, default_text);
+    size_t size = strlen(text) + 1;
+    if (out != NULL) {
+        memcpy(out, r + offsetof(LibraryRecord, name), VSKI_HELP_NAME_SIZE);
+        memcpy(out + VSKI_HELP_NAME_SIZE, text, size);
+    }
+    return VSKI_HELP_NAME_SIZE + size;
+}
 
 /* One ParamDef per record in file order, their texts behind them and,
  * when help (a help block's bytes) is not null, its texts as the help of
@@ -54,10 +63,11 @@ static int grow(size_t *size, size_t n)
 static int build_definition(const LibraryBlock *block, const unsigned char *help,
                             CommandDef *command, VskError *error)
 {
-    size_t count = (size_t)block->count, size, i, text, helps = 0;
+    size_t count = (size_t)block->count, size, i, helps = 0;
     ParamDef *records;
     char *texts;
     VskiHelp *slot;
+    const unsigned char *r = NULL;
     if (count == 0) {                           /* nothing to hold */
         command->count = 0;
         command->first = NULL;
@@ -68,10 +78,12 @@ static int build_definition(const LibraryBlock *block, const unsigned char *help
         if (!grow(&size, text_size(block->records[i].prompt) +
                              text_size(block->records[i].default_text)))
             return vski_fail(error, VSK_NO_MEMORY, NULL, 0);
-    if (help != NULL)
+    if (help != NULL) {
         helps = (size_t)vski_block_count(help + VSL_NAME_SIZE);
+        r = help + VSL_BLOCK_HEAD;
+    }
     for (i = 0; i < helps; ++i)
-        if (!grow(&size, VSKI_HELP_NAME_SIZE + strlen(HELP_TEXT(HELP_RECORD(help, i))) + 1))
+        if (!grow(&size, help_entry(r + i * VSL_RECORD_SIZE, NULL)))
             return vski_fail(error, VSK_NO_MEMORY, NULL, 0);
     records = (ParamDef *)vski_hold_load(size, &slot);
     if (records == NULL)
@@ -90,13 +102,8 @@ static int build_definition(const LibraryBlock *block, const unsigned char *help
     }
     slot->entries = texts;
     slot->count = helps;
-    for (i = 0; i < helps; ++i) {               /* each name field, then its text */
-        const unsigned char *r = HELP_RECORD(help, i);
-        memcpy(texts, r + offsetof(LibraryRecord, name), VSKI_HELP_NAME_SIZE);
-        text = strlen(HELP_TEXT(r)) + 1;
-        memcpy(texts + VSKI_HELP_NAME_SIZE, HELP_TEXT(r), text);
-        texts += VSKI_HELP_NAME_SIZE + text;
-    }
+    for (i = 0; i < helps; ++i)
+        texts += help_entry(r + i * VSL_RECORD_SIZE, texts);
     command->first = records;
     command->count = (VskInt16)count;
     return 0;

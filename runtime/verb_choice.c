@@ -34,33 +34,60 @@ static int begins(const char *name, const char *word, size_t length)
     return 1;
 }
 
+void vski_start_choice(VerbChoice *choice, const char *word, size_t length)
+{
+    choice->word = word;
+    choice->length = length;
+    choice->exact = 0;
+    choice->prefix = 0;
+    choice->ambiguous = 0;
+    choice->name[0] = '\0';
+    choice->at = 0;
+}
+
+int vski_verb_candidate(const VerbChoice *choice, const char *name)
+{
+    return !choice->exact && begins(name, choice->word, choice->length);
+}
+
+void vski_note_verb(VerbChoice *choice, const char *name, unsigned long at)
+{
+    if (!vski_verb_candidate(choice, name))
+        return;
+    if (name[choice->length] == '\0') {           /* the whole name: chosen */
+        choice->exact = 1;
+    } else if (!choice->prefix) {
+        choice->prefix = 1;
+    } else {
+        if (!vski_equal_folded(choice->name, name))
+            choice->ambiguous = 1;
+        return;
+    }
+    memcpy(choice->name, name, VSK_VERB_SIZE);
+    choice->at = at;
+}
+
+Match vski_verb_chosen(const VerbChoice *choice)
+{
+    if (choice->exact || (choice->prefix && !choice->ambiguous))
+        return MATCH_ONE;
+    return choice->ambiguous ? MATCH_AMBIGUOUS : MATCH_NONE;
+}
+
 Match vski_choose_verb(const VerbList *list, const char *word, size_t length,
-                       const char **name)
+                       VerbChoice *choice)
 {
     const VerbChunk *chunk;
-    const char *entry, *first = NULL;
+    const char *entry;
     unsigned long k = 0;
     size_t i;
-    int ambiguous = 0;
-    for (chunk = list->first; chunk != NULL; chunk = chunk->next) {
+    vski_start_choice(choice, word, length);
+    for (chunk = list->first; chunk != NULL && !choice->exact; chunk = chunk->next) {
         entry = (const char *)(chunk + 1);
-        for (i = 0; i < VSKI_VERB_CHUNK && k < list->count; ++i, ++k, entry += list->entry_size) {
-            if (!begins(entry, word, length))
-                continue;
-            if (entry[length] == '\0') {        /* the whole name: chosen */
-                *name = entry;
-                return MATCH_ONE;
-            }
-            if (first == NULL)
-                first = entry;
-            else if (!vski_equal_folded(first, entry))
-                ambiguous = 1;
-        }
+        for (i = 0; i < VSKI_VERB_CHUNK && k < list->count; ++i, ++k, entry += list->entry_size)
+            vski_note_verb(choice, entry, list->blocks_at);
     }
-    *name = first;
-    if (first == NULL)
-        return MATCH_NONE;
-    return ambiguous ? MATCH_AMBIGUOUS : MATCH_ONE;
+    return vski_verb_chosen(choice);
 }
 
 /* Whether name a comes after name b in folded order. */
@@ -147,9 +174,9 @@ VerbEntry *vski_verb_entries(const VerbList *list)
         entry = (const char *)(chunk + 1);
         for (i = 0; i < VSKI_VERB_CHUNK && k < n; ++i, ++k, entry += list->entry_size) {
             entries[k].name = entry;
-            entries[k].kind = (unsigned char)(list->entry_size > VSK_VERB_SIZE
-                                                  ? (unsigned char)entry[VSK_VERB_SIZE]
-                                                  : VERB_FIRST);
+            entries[k].kind = (unsigned char)VERB_FIRST;
+            if (list->entry_size > VSK_VERB_SIZE)
+                entries[k].kind = (unsigned char)entry[VSK_VERB_SIZE];
             entries[k].shortest = 0;
             if (entries[k].kind != VERB_HELP)
                 sorted[m++] = &entries[k];

@@ -16,24 +16,25 @@
 /* Append s[0..n) to buffer as snprintf would, counting in *total. */
 static void emit(char *buffer, size_t size, unsigned long *total, const char *s, size_t n)
 {
-    size_t i;
-    for (i = 0; i < n; ++i, ++*total)
-        if (size > 0 && *total < (unsigned long)size - 1)
-            buffer[*total] = s[i];
+    size_t room;
+    if (size > 0 && *total < (unsigned long)(size - 1)) {
+        room = size - 1 - (size_t)*total;
+        memcpy(buffer + (size_t)*total, s, n < room ? n : room);
+    }
+    *total += (unsigned long)n;
 }
 
-/* The first description line of the help block at bytes into out
- * (VSL_DEFAULT_LIMIT + 1 bytes): "" when it has none. */
-static void first_description(const unsigned char *bytes, char *out)
+/* The first description line of the help block at bytes, where it lies;
+ * "" when it has none. */
+static const char *first_description(const unsigned char *bytes)
 {
-    unsigned long count = vski_block_count(bytes + VSL_NAME_SIZE), i;
+    /* A checked block: its count is 100 at most. */
+    size_t count = (size_t)vski_block_count(bytes + VSL_NAME_SIZE), i;
     const unsigned char *record = bytes + VSL_BLOCK_HEAD;
-    out[0] = '\0';
     for (i = 0; i < count; ++i, record += VSL_RECORD_SIZE)
-        if (record[offsetof(LibraryRecord, name)] == '\0') {
-            strcpy(out, (const char *)record + offsetof(LibraryRecord, default_text));
-            return;
-        }
+        if (record[offsetof(LibraryRecord, name)] == '\0')
+            return (const char *)record + offsetof(LibraryRecord, default_text);
+    return "";
 }
 
 /* One line: the notation of entry, then, where the function has one, its
@@ -61,40 +62,35 @@ static int format_list(const VerbList *list, LibrarySource *source, const char *
                        char *buffer, size_t size, VskError *error)
 {
     VerbEntry *entries = vski_verb_entries(list);
-    char line[VSKI_NOTATION_SIZE + 1], description[VSL_DEFAULT_LIMIT + 1];
+    char line[VSKI_NOTATION_SIZE + 1];
+    const char *description;
     const unsigned char *bytes;
     unsigned long total = 0;
-    size_t k, n, column = 0, pending = (size_t)-1;
+    size_t k, n, column = 0, count = (size_t)list->count;
     ReadResult result = VSL_OK;
+    LibrarySource again;
     if (entries == NULL) {
         vski_fail(error, VSK_NO_MEMORY, NULL, 0);
         return -1;
     }
-    for (k = 0; k < (size_t)list->count; ++k)
+    for (k = 0; k < count; ++k)
         if (entries[k].kind != VERB_HELP && (n = vski_verb_notation(&entries[k], line) + 2) > column)
             column = n;
-    if (!vski_source_seek(source, list->blocks_at))
+    if (!vski_source_seek(source, list->blocks_at, 0, &again))
         result = VSL_UNREADABLE;
-    for (k = 0; result == VSL_OK && k < (size_t)list->count; ++k) {
-        result = vski_next_block(source, &bytes);
-        if (result != VSL_OK)
-            break;
-        if (entries[k].kind == VERB_HELP) {
-            if (pending != (size_t)-1 && pending + 1 == k) {
-                first_description(bytes, description);
-                emit_line(buffer, size, &total, &entries[pending], description, column);
-                pending = (size_t)-1;
-            }
+    for (k = 0; result == VSL_OK && k < count && total <= (unsigned long)INT_MAX; ++k) {
+        const VerbEntry *function = &entries[k];
+        result = vski_next_block(&again, &bytes);
+        if (result != VSL_OK || function->kind == VERB_HELP)
             continue;
+        description = "";
+        if (k + 1 < count && entries[k + 1].kind == VERB_HELP) {   /* its help block */
+            ++k;
+            if ((result = vski_next_block(&again, &bytes)) == VSL_OK)
+                description = first_description(bytes);
         }
-        if (pending != (size_t)-1)
-            emit_line(buffer, size, &total, &entries[pending], "", column);
-        pending = k;
-        if (total > (unsigned long)INT_MAX)
-            break;
+        emit_line(buffer, size, &total, function, description, column);
     }
-    if (result == VSL_OK && pending != (size_t)-1)
-        emit_line(buffer, size, &total, &entries[pending], "", column);
     free(entries);
     if (size > 0)
         buffer[total < (unsigned long)size - 1 ? (size_t)total : size - 1] = '\0';

@@ -16,18 +16,18 @@ unsigned long vski_source_offset(const LibrarySource *source)
     return at < 0 ? 0 : (unsigned long)at - (unsigned long)(source->size - source->at);
 }
 
-int vski_source_seek(LibrarySource *source, unsigned long offset)
+int vski_source_seek(LibrarySource *source, unsigned long offset, int one_block,
+                     LibrarySource *again)
 {
     if (source->file == NULL) {
-        if (offset > (unsigned long)source->size)
+        if (source->bytes == NULL || offset > (unsigned long)source->size)
             return 0;
-        source->at = (size_t)offset;
+        vski_memory_source(again, source->bytes + (size_t)offset, source->size - (size_t)offset);
         return 1;
     }
     if (offset > (unsigned long)0x7FFFFFFFL || fseek(source->file, (long)offset, SEEK_SET) != 0)
         return 0;
-    source->size = 0;
-    source->at = 0;
+    vski_file_source(again, source->file, one_block ? NULL : source->window);
     return 1;
 }
 
@@ -37,13 +37,10 @@ void vski_verb_list_start(VerbList *list, int with_kinds, const char *word, size
     list->last = NULL;
     list->count = 0;
     list->entry_size = VSK_VERB_SIZE + (with_kinds ? 1 : 0);
-    list->word = word;
-    list->word_length = length;
+    list->keep_names = word == NULL;
+    list->choosing = word != NULL;
+    vski_start_choice(&list->choice, word, length);
     list->blocks_at = 0;
-    list->exact_at = 0;
-    list->prefix_at = 0;
-    list->has_exact = 0;
-    list->has_prefix = 0;
 }
 
 void vski_free_verbs(VerbList *list)
@@ -92,36 +89,16 @@ int vski_add_verb(VerbList *list, const char *name)
     return 1;
 }
 
-/* Whether the block name field begins with word[0..length), letters a-z
- * folded. */
-static int begins(const unsigned char *field, const char *word, size_t length)
-{
-    size_t i;
-    if (length >= VSL_NAME_SIZE)
-        return 0;
-    for (i = 0; i < length; ++i)
-        if (VSKI_FOLD_LETTER((char)field[i]) != VSKI_FOLD_LETTER(word[i]))
-            return 0;
-    return 1;
-}
-
-/* For a word known beforehand: where block lies, when the word begins
- * its name (the source just past it). */
+/* For a word known beforehand: the choice fed block's name, where the
+ * block lies (the source just past it) computed only when the word begins
+ * that name. */
 static void note_word(VerbList *list, const unsigned char *block, const LibrarySource *source)
 {
-    unsigned long at;
-    if (list->word == NULL || !begins(block, list->word, list->word_length))
+    if (!vski_verb_candidate(&list->choice, (const char *)block))
         return;
-    at = vski_source_offset(source) - VSL_BLOCK_HEAD -
-         vski_block_count(block + VSL_NAME_SIZE) * VSL_RECORD_SIZE;
-    if (!list->has_prefix) {
-        list->has_prefix = 1;
-        list->prefix_at = at;
-    }
-    if (!list->has_exact && block[list->word_length] == '\0') {
-        list->has_exact = 1;
-        list->exact_at = at;
-    }
+    vski_note_verb(&list->choice, (const char *)block,
+                   vski_source_offset(source) - (unsigned long)VSL_BLOCK_HEAD -
+                       vski_block_count(block + VSL_NAME_SIZE) * (unsigned long)VSL_RECORD_SIZE);
 }
 
 int vski_read_verbs(LibrarySource *source, const char *library_name, VerbList *list,
@@ -140,19 +117,22 @@ int vski_read_verbs(LibrarySource *source, const char *library_name, VerbList *l
             return 0;
         if (result != VSL_OK)
             break;
-        entry = next_entry(list);
-        if (entry == NULL)
-            return vski_fail(error, VSK_NO_MEMORY, NULL, 0);
-        memcpy(entry, bytes, VSL_NAME_SIZE);
-        if (list->entry_size > VSK_VERB_SIZE)
-            entry[VSK_VERB_SIZE] = (unsigned char)(vski_help_block_at(bytes, has_previous
-                                                                                         ? previous
-                                                                                         : NULL)
-                                                       ? VERB_HELP
-                                                       : VERB_FIRST);
-        memcpy(previous, bytes, VSL_NAME_SIZE);
-        has_previous = 1;
-        note_word(list, bytes, source);
+        if (list->choosing)
+            note_word(list, bytes, source);
+        if (list->keep_names) {
+            entry = next_entry(list);
+            if (entry == NULL)
+                return vski_fail(error, VSK_NO_MEMORY, NULL, 0);
+            memcpy(entry, bytes, VSL_NAME_SIZE);
+            if (list->entry_size > VSK_VERB_SIZE) {
+                entry[VSK_VERB_SIZE] =
+                    (unsigned char)(vski_help_block_at(bytes, has_previous ? previous : NULL)
+                                        ? VERB_HELP
+                                        : VERB_FIRST);
+                memcpy(previous, bytes, VSL_NAME_SIZE);
+                has_previous = 1;
+            }
+        }
         ++list->count;
     }
     return vski_fail_read(error, result, library_name, NULL);

@@ -39,9 +39,10 @@ static int cut_answer(const char *line, Answer *answer, VskError *error)
     free(scratch);
     if (result == WORD_UNCLOSED)
         return vski_fail(error, VSK_RESPONSE_UNCLOSED, COMMAND_LABEL, sizeof COMMAND_LABEL - 1);
-    if (count > ((size_t)-1 - 2 * n - 2) / (sizeof(char *) + 1))
-        return vski_fail(error, VSK_NO_MEMORY, NULL, 0);
-    size = count * sizeof(char *) + n + count + 1;
+    if (count > (size_t)-1 / (sizeof(char *) + 1) ||
+        n > (size_t)-1 - 1 - count * (sizeof(char *) + 1))
+        return vski_fail(error, VSK_NO_MEMORY, NULL, 0);     /* no size_t holds it */
+    size = count * (sizeof(char *) + 1) + n + 1;
     answer->words = (char **)malloc(size);
     if (answer->words == NULL)
         return vski_fail(error, VSK_NO_MEMORY, NULL, 0);
@@ -133,18 +134,66 @@ static char **rest_of_line(int argc, char *const *argv, const char *first, size_
     return rest;
 }
 
+/* ?VSK17 or ?VSK18 for word[0..length) of the library of source, read
+ * again from its start for the names the suggestions need. */
+static int refuse_word(LibrarySource *source, const char *library_name, int code,
+                       const char *word, size_t length, VskError *error)
+{
+    LibrarySource again;
+    VerbList names;
+    int read;
+    /* 0UL: bcc passes a bare 0 as an int, even to an unsigned long. */
+    if (!vski_source_seek(source, 0UL, 0, &again))
+        return vski_fail_read(error, VSL_UNREADABLE, library_name, NULL);
+    vski_verb_list_start(&names, 0, NULL, 0);
+    read = vski_read_verbs(&again, library_name, &names, error);
+    if (read == 0)
+        code = vski_fail_verb(error, code, &names, word, length);
+    else
+        code = read;
+    vski_free_verbs(&names);
+    return code;
+}
+
+/* The function word[0..length) chooses in list (one pass that chose as
+ * it read, or the names of one that did not): its name into name and
+ * where to read it from into *at; 0, or ?VSK17, ?VSK18. */
+static int choose(LibrarySource *source, const char *library_name, const VerbList *list,
+                  const char *word, size_t length, char *name, unsigned long *at,
+                  VskError *error)
+{
+    VerbChoice over_names;
+    const VerbChoice *choice = &list->choice;
+    Match match;
+    int code;
+    if (list->keep_names) {
+        vski_choose_verb(list, word, length, &over_names);
+        choice = &over_names;                   /* found again by its name, from the start */
+    }
+    match = vski_verb_chosen(choice);
+    if (match == MATCH_ONE) {
+        memcpy(name, choice->name, VSK_VERB_SIZE);
+        *at = choice->at;
+        return 0;
+    }
+    code = match == MATCH_AMBIGUOUS ? VSK_AMBIGUOUS_COMMAND : VSK_UNKNOWN_COMMAND;
+    if (list->keep_names)
+        return vski_fail_verb(error, code, list, word, length);
+    return refuse_word(source, library_name, code, word, length, error);
+}
+
 /* The whole choice and parse over source, its name library_name. */
 static int parse_verb(LibrarySource *source, const char *library_name, CommandDef *command,
                       char *verb, int argc, char *const *argv, const VskPrompter *prompter,
                       VskError *error)
 {
     VerbList list;
+    LibrarySource again;
     Answer answer;
-    const char *first = NULL, *chosen = NULL;
-    char name[VSK_VERB_SIZE], **rest;
+    const char *first = NULL;
+    char name[VSK_VERB_SIZE], **rest = NULL;
     size_t length = 0;
     int code, count = 0;
-    Match match;
     unsigned long at = 0;
     answer.words = NULL;
     answer.count = 0;
@@ -167,30 +216,18 @@ static int parse_verb(LibrarySource *source, const char *library_name, CommandDe
             length = strcspn(first, "/");
         }
     }
+    if (code == 0)
+        code = choose(source, library_name, &list, first, length, name, &at, error);
+    vski_free_verbs(&list);
     if (code == 0) {
-        match = vski_choose_verb(&list, first, length, &chosen);
-        if (match != MATCH_ONE)
-            code = vski_fail_verb(error,
-                                  match == MATCH_AMBIGUOUS ? VSK_AMBIGUOUS_COMMAND
-                                                           : VSK_UNKNOWN_COMMAND,
-                                  &list, first, length);
-    }
-    rest = NULL;
-    if (code == 0) {
-        memcpy(name, chosen, VSK_VERB_SIZE);
-        if (answer.words != NULL)               /* the word came later: from the start */
-            at = list.blocks_at;
-        else
-            at = strlen(name) == length ? list.exact_at : list.prefix_at;
         rest = rest_of_line(argc, argv, first, length, &answer, &count);
         if (rest == NULL)
             code = vski_fail(error, VSK_NO_MEMORY, NULL, 0);
-        else if (!vski_source_seek(source, at))
+        else if (!vski_source_seek(source, at, answer.words == NULL, &again))
             code = vski_fail_read(error, VSL_UNREADABLE, library_name, NULL);
     }
-    vski_free_verbs(&list);
     if (code == 0)
-        code = vski_load_from(source, library_name, name, command, error);
+        code = vski_load_from(&again, library_name, name, command, error);
     if (code == 0) {
         memcpy(verb, name, VSK_VERB_SIZE);
         code = vsk_parse(command, count, rest, prompter, error);

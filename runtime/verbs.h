@@ -17,7 +17,7 @@ extern "C" {
 
 /* Names are kept in chunks of this many, each name its 9 bytes (and, for
  * a list that keeps kinds, one byte more). */
-#define VSKI_VERB_CHUNK 64
+#define VSKI_VERB_CHUNK 128
 
 typedef struct VerbChunk {
     struct VerbChunk *next;     /* the chunk's entries follow it */
@@ -30,28 +30,43 @@ typedef enum VerbKind {
     VERB_HELP                   /* the help block of the block right before */
 } VerbKind;
 
-/* Every block's name in file order, and where the blocks of the word the
- * pass looked for (if any) lie. */
+/* The choice of a command by the word word[0..length), fed the names one
+ * by one in file order (vski_note_verb): the first block whose whole name
+ * is the word, else the first whose name it begins, and whether it begins
+ * two names. */
+typedef struct VerbChoice {
+    const char *word;
+    size_t length;
+    int exact, prefix, ambiguous;
+    char name[VSK_VERB_SIZE];   /* the exact one, else the first it begins */
+    unsigned long at;           /* where that block lies */
+} VerbChoice;
+
+/* Every block's name in file order (unless the pass chooses by a word
+ * known beforehand, which keeps none), and that choice. */
 typedef struct VerbList {
     VerbChunk *first, *last;
     unsigned long count;        /* blocks */
     size_t entry_size;          /* VSK_VERB_SIZE, or one more with its kind */
-    const char *word;           /* null: the word is not known yet */
-    size_t word_length;
+    int keep_names;             /* 0: a word is known, the names are not kept */
+    int choosing;               /* the pass makes the choice */
+    VerbChoice choice;
     unsigned long blocks_at;    /* where the first block lies */
-    unsigned long exact_at;     /* the first block whose whole name is word */
-    unsigned long prefix_at;    /* the first block whose name word begins */
-    int has_exact, has_prefix;
 } VerbList;
 
 /* Where the next byte of a window or memory source lies in the library (verb_list.c). */
 unsigned long vski_source_offset(const LibrarySource *source);
 
-/* Read a window or memory source from offset on (one vski_source_offset
- * gave): 1, or 0 when it cannot be reached. */
-int vski_source_seek(LibrarySource *source, unsigned long offset);
+/* A source again that reads source's library from offset on (one
+ * vski_source_offset gave): for a file the same file (so source is read
+ * no further), through its window, or through stdio alone for one_block,
+ * the one block there; 1, or 0 when offset cannot be reached. */
+int vski_source_seek(LibrarySource *source, unsigned long offset, int one_block,
+                     LibrarySource *again);
 
-/* An empty list; with_kinds keeps each block's kind (help blocks found). */
+/* An empty list; with_kinds keeps each block's kind (help blocks found);
+ * a word (not null) is chosen by the pass itself, which then keeps no
+ * names. */
 void vski_verb_list_start(VerbList *list, int with_kinds, const char *word, size_t length);
 
 /* Read the library's signature and every block to its end into list,
@@ -78,10 +93,26 @@ typedef struct VerbEntry {
  * memory for them cannot be had. Freed with free. */
 VerbEntry *vski_verb_entries(const VerbList *list);
 
-/* The function word[0..length) chooses: its whole name (the first block
- * of it), or else the one name it begins; *name is that block's name. */
+/* A choice of word[0..length) before any name. */
+void vski_start_choice(VerbChoice *choice, const char *word, size_t length);
+
+/* Whether vski_note_verb would take name into the choice: the word
+ * begins it and no whole name has been chosen. */
+int vski_verb_candidate(const VerbChoice *choice, const char *name);
+
+/* The next name field (9 bytes, a NUL among them) for the choice, its
+ * block lying at at. The one home of the rule: a whole name wins, even
+ * where the word begins longer names; otherwise the word must begin
+ * exactly one name (names alike with the letters a-z folded are one). */
+void vski_note_verb(VerbChoice *choice, const char *name, unsigned long at);
+
+/* What the choice came to: MATCH_ONE (choice->name, choice->at),
+ * MATCH_AMBIGUOUS or MATCH_NONE. */
+Match vski_verb_chosen(const VerbChoice *choice);
+
+/* The choice of word[0..length) over the names of list. */
 Match vski_choose_verb(const VerbList *list, const char *word, size_t length,
-                       const char **name);
+                       VerbChoice *choice);
 
 /* The longest notation: a name, " (", the whole name and ")"; or a name
  * and " (never selected)". */

@@ -36,9 +36,9 @@ public:
     // The name word chooses (as stored), or none: then *match says why.
     std::string choose(std::string_view word, Match *match) const
     {
-        const char *name = nullptr;
-        *match = vski_choose_verb(&list_, word.data(), word.size(), &name);
-        return *match == MATCH_ONE ? std::string(name) : std::string();
+        VerbChoice choice;
+        *match = vski_choose_verb(&list_, word.data(), word.size(), &choice);
+        return *match == MATCH_ONE ? std::string(choice.name) : std::string();
     }
 
 private:

@@ -75,16 +75,15 @@ static int print_usage_text(const char *library, const char *function, int width
     return finish_output(TOOL, 0);
 }
 
-/* A WIDTH: decimal digits, one beyond an int's range taken as the largest
- * (32767, which every int holds); 0 when text is none. */
+/* A WIDTH: decimal digits, one of 32760 or more taken as 32767 (which every
+ * int holds); 0 when text is none. */
 static int read_width(const char *text, int *width)
 {
-    long value = 0;
+    unsigned value = 0;
     if (*text == '\0')
         return 0;
     for (; *text >= '0' && *text <= '9'; ++text)
-        if ((value = value * 10 + (*text - '0')) > 32767L)
-            value = 32767L;
+        value = value > 3275u ? 32767u : value * 10u + (unsigned)(*text - '0');
     *width = (int)value;
     return *text == '\0';
 }
@@ -291,9 +290,10 @@ int main(int argc, char **argv)
 #ifndef __MSDOS__
     if (argc >= 2 && strcmp(argv[1], "--completion") == 0) {
         enum CompletionShell shell = argc >= 3 ? completion_shell(argv[2]) : SHELL_UNKNOWN;
-        if (shell != SHELL_UNKNOWN && argc == 6 && strcmp(argv[3], "--verbs") == 0)
+        int verbs = argc >= 4 && strcmp(argv[3], "--verbs") == 0;
+        if (shell != SHELL_UNKNOWN && verbs && argc == 6)
             return print_verb_completion(shell, argv[4], argv[5]);
-        if (shell != SHELL_UNKNOWN && (argc == 5 || argc == 6))
+        if (shell != SHELL_UNKNOWN && !verbs && (argc == 5 || argc == 6))
             return print_completion(shell, argv[3], argv[4], argc == 6 ? argv[5] : NULL);
         fputs(COMPLETION_USAGE, stdout);
         return finish_output(TOOL, 1);

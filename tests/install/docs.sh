@@ -183,6 +183,28 @@ compile "$work/bin411/print" "$work/print.cpp"
 block "$guide" "### 4.11 The C++ header" 3 > "$work/transcript"
 transcript "print (4.11)" "$data" "$work/bin411" < "$work/transcript"
 
+# calc (4.13), a program of several commands: the guide's source and
+# program are the shipped example's, built with its definitions embedded
+# as voskar_embed_definitions embeds them, and run as the guide shows.
+section413="### 4.13 Programs of several commands"
+mkdir "$work/calc"
+block "$guide" "$section413" 2 > "$work/calc/CALC.VSD"
+block "$guide" "$section413" 3 > "$work/calc/calc.c"
+cmp -s "$work/calc/CALC.VSD" "$source/examples/calc/CALC.VSD" \
+  || { echo "the guide's CALC.VSD (4.13) is not examples/calc/CALC.VSD"; exit 1; }
+cmp -s "$work/calc/calc.c" "$source/examples/calc/calc.c" \
+  || { echo "the guide's calc.c (4.13) is not examples/calc/calc.c"; exit 1; }
+(cd "$work/calc" && "$prefix/bin/vsdc" CALC 2>/dev/null) >/dev/null || { echo "CALC.VSD does not compile"; exit 1; }
+cmake -DLIBRARY="$work/calc/CALC.VSL" -DOUTPUT="$work/calc/calc_vsl.c" -DNAME=calc \
+  -DHEADER="$work/calc/calc_vsl.h" -DSOURCE=CALC.VSD \
+  -P "$(ls -d "$prefix"/lib*/cmake/voskar | head -n 1)/voskarEmbedLibrary.cmake"
+mkdir "$work/bin413"
+# shellcheck disable=SC2046,SC2086
+$cc $flags -I"$work/calc" -o "$work/bin413/calc" "$work/calc/calc.c" "$work/calc/calc_vsl.c" \
+  $(pkg-config --cflags --libs voskar) || { echo "calc.c from the documents does not compile"; exit 1; }
+block "$guide" "$section413" 4 > "$work/transcript"
+transcript "calc (4.13)" "$work/calc" "$work/bin413" < "$work/transcript"
+
 # copy (4.12), which looks at /HELP before anything is asked.
 block "$guide" "### 4.12 Acting on errors" 2 > "$work/copy.c"
 compile "$work/bin412/copy" "$work/copy.c"
@@ -194,6 +216,9 @@ transcript "copy (4.12)" "$data" "$work/bin412" < "$work/transcript"
 block "$guide" "### 5.1 vsltry" 3 > "$work/transcript"
 need "$(cat "$work/transcript")" "the vsltry examples of 5.1"
 transcript vsltry "$data" "$prefix/bin" < "$work/transcript"
+block "$guide" "### 5.1 vsltry" 5 > "$work/transcript"
+need "$(cat "$work/transcript")" "the vsltry --verb examples of 5.1"
+transcript "vsltry --verb" "$data" "$prefix/bin" < "$work/transcript"
 block "$guide" "### 5.2 vsldump" 2 > "$work/transcript"
 sed 1d "$work/transcript" > "$data/SHOW.VSD"
 (cd "$data" && "$prefix/bin/vsdc" SHOW 2>/dev/null) || { echo "the dump of 5.2 does not compile"; exit 1; }
