@@ -130,7 +130,8 @@ int vski_read_verbs(LibrarySource *source, const char *library_name, VerbList *l
                                         ? VERB_HELP
                                         : VERB_FIRST);
                 memcpy(previous, bytes, VSL_NAME_SIZE);
-                has_previous = 1;
+                /* A help block has none of its own: one after it is a block. */
+                has_previous = entry[VSK_VERB_SIZE] != VERB_HELP;
             }
         }
         ++list->count;

@@ -371,6 +371,14 @@ TEST(HelpTextLibrary, VerbListWithDescriptions)
     EXPECT_EQ(r.status, 0);
     RunResult chosen = run_program(VSLTRY_PATH, {"--verb", "LIB.VSL", "sh", "/a"}, "", scratch.dir);
     EXPECT_EQ(chosen.out, "VERB SHOW\nALL ST_GIVEN null\n");
+
+    // A block of help records right after a help block is no help block:
+    // a later block of an earlier name.
+    scratch.write("TWICE.VSL",
+                  library_file({block("SHOW", {}), block("SHOW", {help("", "Shows")}),
+                                block("SHOW", {help("", "Twice")})}));
+    RunResult twice = run_program(VSLTRY_PATH, {"--verbs", "TWICE.VSL"}, "", scratch.dir);
+    EXPECT_EQ(twice.out, "S[HOW]                 Shows\nSHOW (never selected)\n");
 }
 
 // vsldump prints the texts back so that the dump compiles to the same
