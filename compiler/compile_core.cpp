@@ -32,6 +32,8 @@ LineResult compile_source_line(CompileRun &run, char *read, size_t length,
         return compile_parameter_line(run, fields);
     case '/':
         return compile_switch_line(run, fields);
+    case '"':
+        return compile_description_line(run, text);
     default:
         syntax_error(run, text);
         return LN_GO_ON;

@@ -46,6 +46,11 @@ struct FunctionBlock {
     int record_count = 0;                       // records since the last header
     long error_count = 0;                       // counted errors since the last header
     bool switches_seen = false;                 // no more parameter lines
+    // The help block's records: the description lines in source order, and
+    // the records' HELP texts in record order; at most a block's records
+    // together (VSL_MAX_RECORDS).
+    std::vector<LibraryRecord> descriptions;
+    std::vector<LibraryRecord> record_help;
 };
 
 // Where the library's bytes go: a file, an in-memory buffer, or nowhere
@@ -101,7 +106,7 @@ std::string join_file_name(const FileNameParts &parts);
 
 // Lines and fields (normalize.cpp).
 enum KeywordResult { KW_OK, KW_NO_EQUALS, KW_NO_QUOTE, KW_BAD_LENGTH };
-enum Keyword { KEY_NONE, KEY_REQUIRED, KEY_NEGATABLE, KEY_VALUE, KEY_PROMPT, KEY_DEFAULT };
+enum Keyword { KEY_NONE, KEY_REQUIRED, KEY_NEGATABLE, KEY_VALUE, KEY_PROMPT, KEY_DEFAULT, KEY_HELP };
 void normalize_line(char *line);
 // The same rules from in to out, which is either in itself or another buffer
 // of as many bytes; in the latter the work runs faster, since no character
@@ -202,6 +207,15 @@ LineResult report_keyword(CompileRun &run, KeywordResult result, bool prompt);
 // A line or field of no known kind: counted; the line goes on.
 void syntax_error(CompileRun &run, std::string_view text);
 
+// Help texts (help_text.cpp). A HELP field of a parameter or switch line
+// gives record its help text (a later one on the line replaces it);
+// LN_REFUSED after its counted message.
+LineResult apply_help_keyword(CompileRun &run, const LibraryRecord &record,
+                              std::string_view field);
+// A line whose normalized text begins with a double quote: a description
+// line of the open function; its messages are counted.
+LineResult compile_description_line(CompileRun &run, std::string_view text);
+
 // The library file (library_writer.cpp).
 // The one encoding of a function block: the name field's VSL_NAME_SIZE
 // bytes as they are, the count, then the records, written from out on
@@ -211,7 +225,8 @@ unsigned char *encode_function_block(unsigned char *out, const char *name_field,
 void write_library_signature(LibraryOutput &library);
 void write_function_block(const char *name, int record_count, const LibraryRecord *records,
                           LibraryOutput &library, long error_count, FILE *listing);
-// write_function_block for the run's open function.
+// write_function_block for the run's open function, followed by its help
+// block when it has help texts.
 void write_open_function(CompileRun &run);
 
 #endif

@@ -57,6 +57,14 @@
 
 // after the usage text of --help
 #define USAGE_NAMES             "File names use \"\\\" for directories, as in DEFS\\DEMO (\"/\" begins a switch).\n"
+// help texts: the HELP keyword and description lines
+#define MSG_HELP_NO_EQUALS      "?HELP keyword must supply help string, line %ld\n"
+#define MSG_HELP_NO_QUOTE       "?HELP keyword introduces invalid help string, line %ld\n"
+#define MSG_HELP_LENGTH         "?Help string of invalid length, line %ld\n"
+#define MSG_DESCRIPTION_OUTSIDE "?Description line outside function body at line %ld\n"
+#define MSG_DESCRIPTION_OPEN    "?Description line not closed, line %ld\n"
+#define MSG_DESCRIPTION_LENGTH  "?Description string of invalid length, line %ld\n"
+#define MSG_TOO_MANY_HELP       "?Too many help texts in function, line %ld\n"
 
 // on standard error, when standard output lost text or was closed at start
 #define MSG_OUTPUT_LOST         "vsdc: cannot write standard output\n"

@@ -97,6 +97,8 @@ LineResult compile_header_line(CompileRun &run, std::string_view text)
     block.switches_seen = false;
     block.error_count = 0;
     start_records(block);
+    block.descriptions.clear();
+    block.record_help.clear();
     return LN_GO_ON;
 }
 
@@ -116,6 +118,8 @@ static LineResult apply_parameter_keyword(CompileRun &run, LibraryRecord &record
         if (!(record.flags & PF_REQUIRED))
             return report(run, DIAG_COUNTED, MSG_PROMPT_ORDER, run.line);
         return report_keyword(run, read_keyword_string(field, record.prompt, PROMPT_LIMIT), true);
+    case KEY_HELP:
+        return apply_help_keyword(run, record, field);
     case KEY_DEFAULT: {
         if ((record.flags & PF_REQUIRED) || record.default_text[0] != '~')
             return report(run, DIAG_COUNTED, MSG_PARAM_DEFAULT, run.line);

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "compiler.h"
 #include "diagnostics.h"
@@ -106,9 +107,28 @@ void write_function_block(const char *name, int record_count, const LibraryRecor
     }
 }
 
+// The help block of the open function, right after its block: its
+// description records, then its records' texts; none without help texts.
+static void write_help_block(const FunctionBlock &block, LibraryOutput &library)
+{
+    size_t count = block.descriptions.size() + block.record_help.size();
+    if (count == 0 || (library.file == nullptr && library.bytes == nullptr))
+        return;
+    char name_field[VSL_NAME_SIZE];
+    put_text(name_field, block.name, sizeof name_field);
+    std::vector<unsigned char> bytes(VSL_BLOCK_HEAD + count * VSL_RECORD_SIZE);
+    unsigned char *out =
+        encode_block_head(bytes.data(), name_field, static_cast<unsigned long>(count));
+    for (const std::vector<LibraryRecord> *part : {&block.descriptions, &block.record_help})
+        for (const LibraryRecord &record : *part)
+            out = put_record(out, record);
+    put_bytes(library, bytes.data(), static_cast<size_t>(out - bytes.data()));
+}
+
 void write_open_function(CompileRun &run)
 {
     const FunctionBlock &block = run.block;
     write_function_block(block.name, block.record_count, block.records, run.library,
                          block.error_count, run.listing);
+    write_help_block(block, run.library);
 }

@@ -129,6 +129,8 @@ Keyword keyword_of(std::string_view field)
         return field.starts_with("PROMPT") ? KEY_PROMPT : KEY_NONE;
     case 'D':
         return field.starts_with("DEFAULT") ? KEY_DEFAULT : KEY_NONE;
+    case 'H':   // HELPFUL is no keyword
+        return field == "HELP" || field.starts_with("HELP=") ? KEY_HELP : KEY_NONE;
     default:
         return KEY_NONE;
     }

@@ -54,6 +54,8 @@ static LineResult apply_switch_keyword(CompileRun &run, LibraryRecord &record,
         if (value_mode != VALUE_REQUIRED)
             return report(run, DIAG_COUNTED, MSG_PROMPT_ORDER, run.line);
         return report_keyword(run, read_keyword_string(field, record.prompt, PROMPT_LIMIT), true);
+    case KEY_HELP:
+        return apply_help_keyword(run, record, field);
     case KEY_NONE:
         break;
     }

@@ -7,10 +7,12 @@
 // exactly that block.
 //
 // Input: the source text, as a file would hold it.
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "compile_core.h"
 #include "compiler.h"
@@ -57,9 +59,26 @@ void check_record(const LibraryRecord &r, int &parameters, bool &switches)
         FUZZ_CHECK(std::strcmp(r.default_text, "~") == 0);
 }
 
-// Whole blocks up to the end, and nothing else.
+// A help block's record: the help flags, no prompt, a text of 1 to 80
+// characters, and the name of a record of the block before (names) or
+// none, for a description line.
+void check_help_record(const LibraryRecord &r, const std::vector<std::string> &names)
+{
+    FUZZ_CHECK(r.flags == VSL_HELP_FLAGS);
+    FUZZ_CHECK(std::strcmp(r.prompt, "~") == 0);
+    size_t text = check_field(r.default_text, sizeof r.default_text, false);
+    FUZZ_CHECK(text >= 1 && text <= DEFAULT_LIMIT);
+    std::string name(r.name, strnlen(r.name, sizeof r.name));
+    check_field(r.name, sizeof r.name, true);
+    FUZZ_CHECK(name.empty() || std::find(names.begin(), names.end(), name) != names.end());
+}
+
+// Whole blocks up to the end, and nothing else; a function with help texts
+// followed by its help block.
 void check_blocks(std::string_view bytes)
 {
+    std::string before;                         // the name field of the function before
+    std::vector<std::string> names;             // its records' names
     while (!bytes.empty()) {
         FUZZ_CHECK(bytes.size() >= VSL_BLOCK_HEAD);
         size_t name = check_field(bytes.data(), VSL_NAME_SIZE, false);
@@ -71,11 +90,21 @@ void check_blocks(std::string_view bytes)
         FUZZ_CHECK(bytes.size() >= VSL_BLOCK_HEAD + VSL_RECORD_SIZE * count);
         int parameters = 0;
         bool switches = false;
+        bool help = count > 0 && bytes.substr(0, VSL_NAME_SIZE) == before &&
+                    bytes[VSL_BLOCK_HEAD] == VSL_HELP_FLAGS && bytes[VSL_BLOCK_HEAD + 1] == 0;
+        std::vector<std::string> these;
         for (uint32_t i = 0; i < count; ++i) {
             LibraryRecord record;
             std::memcpy(&record, bytes.data() + VSL_BLOCK_HEAD + VSL_RECORD_SIZE * i, sizeof record);
+            if (help) {
+                check_help_record(record, names);
+                continue;
+            }
             check_record(record, parameters, switches);
+            these.emplace_back(record.name, strnlen(record.name, sizeof record.name));
         }
+        before = help ? std::string() : std::string(bytes.substr(0, VSL_NAME_SIZE));
+        names = std::move(these);
         bytes.remove_prefix(VSL_BLOCK_HEAD + VSL_RECORD_SIZE * count);
     }
 }

@@ -77,9 +77,25 @@ typedef enum Holding {
     HOLD_KEPT               /* a value copy of parse_command_line: kept */
 } Holding;
 
+/* The help texts a load keeps, in its own allocation: count entries one
+ * after another, each a help record's name field (VSKI_HELP_NAME_SIZE
+ * bytes, the name of the record it describes, empty for a description
+ * line) followed by its text and a NUL, in the help block's order. */
+typedef struct VskiHelp {
+    const char *entries;
+    size_t count;
+} VskiHelp;
+
+#define VSKI_HELP_NAME_SIZE VSL_RECORD_NAME_SIZE
+
 /* A held block of size bytes for a load's records and texts: the command
- * whose first record it is owns it; null without memory. */
-void *vski_hold_load(size_t size);
+ * whose first record it is owns it; null without memory. *help is then
+ * its help texts, none until the loader fills them in. */
+void *vski_hold_load(size_t size, VskiHelp **help);
+
+/* The help of the load whose first record command's is; null for a
+ * command the runtime did not load. */
+const VskiHelp *vski_find_help(const CommandDef *command);
 
 /* A held copy of length bytes of text and a NUL, made for record of
  * command (whose first record names it); null without memory. */

@@ -281,6 +281,34 @@ ReadResult vski_find_block(LibrarySource *source, LibraryBlock *block, const cha
     }
 }
 
+int vski_help_block_at(const unsigned char *bytes, const unsigned char *name_field)
+{
+    /* A checked block: its count is 100 at most. */
+    size_t count = (size_t)vski_block_count(bytes + VSL_NAME_SIZE), i;
+    const unsigned char *record = bytes + VSL_BLOCK_HEAD;
+    if (name_field == NULL || count == 0 || memcmp(bytes, name_field, VSL_NAME_SIZE) != 0)
+        return 0;
+    for (i = 0; i < count; ++i, record += VSL_RECORD_SIZE)
+        if (VSKI_RECORD_FLAGS(record) != VSL_HELP_FLAGS)
+            return 0;
+    return 1;
+}
+
+ReadResult vski_read_help_block(LibrarySource *source, const char *name_field,
+                                const unsigned char **bytes)
+{
+    size_t left = available(source, VSL_NAME_SIZE);
+    ReadResult result;
+    if (read_failed(source))
+        return VSL_UNREADABLE;
+    if (left < VSL_NAME_SIZE || memcmp(source->bytes + source->at, name_field, VSL_NAME_SIZE) != 0)
+        return VSL_END;
+    result = vski_next_block(source, bytes);
+    if (result == VSL_OK && !vski_help_block_at(*bytes, (const unsigned char *)name_field))
+        return VSL_END;
+    return result;
+}
+
 int vski_open_window(const char *library_name, LibrarySource *source, VskError *error)
 {
     unsigned char *window;

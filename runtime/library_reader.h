@@ -74,6 +74,34 @@ ReadResult vski_read_block(LibrarySource *source, LibraryBlock *block, const cha
  * VSL_END when no block has that name. */
 ReadResult vski_find_block(LibrarySource *source, LibraryBlock *block, const char *name);
 
+/* The help block of the block just read, whose name field is name_field
+ * (9 bytes): where the next block has the same 9 bytes, it is read and
+ * checked as any block is; VSL_OK when it is a help block, *bytes then its
+ * head and records where they lie (valid until the source is read again).
+ * VSL_END when the source ends or holds fewer than a name field's bytes
+ * here, when the next name differs, and when the block is no help block.
+ * For a window or memory source. */
+ReadResult vski_read_help_block(LibrarySource *source, const char *name_field,
+                                const unsigned char **bytes);
+
+/* Whether the block whose head and records are at bytes is the help block
+ * of the block right before it, whose name field is name_field (null:
+ * there is none): the same 9 bytes, and one or more records, each with the
+ * flags word VSL_HELP_FLAGS. */
+int vski_help_block_at(const unsigned char *bytes, const unsigned char *name_field);
+
+/* help_block.c, for the tools: whether block is the help block of the
+ * block right before it, whose name field is name_field (as
+ * vski_help_block_at); and the record among records[0..count) that a help
+ * record named help_name (16 bytes) describes: the first of that name,
+ * count where there is none and for a description line (a name empty
+ * within its 16 bytes). */
+int vski_is_help_block(const LibraryBlock *block, const char *name_field);
+size_t vski_described_record(const LibraryRecord *records, size_t count, const char *help_name);
+
+/* The flags word of a record's bytes, stored least significant first. */
+#define VSKI_RECORD_FLAGS(bytes) ((unsigned)(bytes)[0] | (unsigned)(bytes)[1] << 8)
+
 /* The next block, checked as vski_find_block checks the blocks it passes
  * over, at *bytes (its head, then its records; valid until the next read)
  * in a window or memory source; VSL_END at the clean end. */

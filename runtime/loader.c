@@ -1,11 +1,16 @@
 /* loader.c - a compiled function as a CommandDef, from a library file or
  * from library bytes in memory. */
+#include <stddef.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
 #include "internal.h"
 #include "library_reader.h"
+
+#ifndef offsetof            /* a 16-bit compiler's <stddef.h> may lack it */
+#define offsetof(type, member) ((size_t)((char *)&((type *)0)->member - (char *)0))
+#endif
 
 /* The bytes a text field takes in memory: none for "~", the absent text. */
 static size_t text_size(const char *field)
@@ -26,29 +31,61 @@ static const char *place_text(const char *field, char **at)
     return text;
 }
 
-/* One ParamDef per record in file order, their texts behind them, all in
- * one block held for command; 0, or ?VSK06 with command unchanged. The
- * size is checked against size_t as it grows (a 16-bit size_t holds the
- * largest, 100 records of at most 132 text bytes). */
-static int build_definition(const LibraryBlock *block, CommandDef *command, VskError *error)
+/* Add n to *size unless it would pass what a size_t holds; 0 then. */
+static int grow(size_t *size, size_t n)
 {
-    size_t count = (size_t)block->count, size, i, texts_size;
+    if (*size > (size_t)-1 - n)
+        return 0;
+    *size += n;
+    return 1;
+}
+
+/* The help entry of the help record at r (its bytes as the file holds
+ * them): its name field, then its text and a NUL, written at out unless
+ * out is null; the bytes it takes. */
+static size_t help_entry(const unsigned char *r, char *out)
+{
+    const char *text = (const char *)r + offsetof(LibraryRecord, default_text);
+    size_t size = strlen(text) + 1;
+    if (out != NULL) {
+        memcpy(out, r + offsetof(LibraryRecord, name), VSKI_HELP_NAME_SIZE);
+        memcpy(out + VSKI_HELP_NAME_SIZE, text, size);
+    }
+    return VSKI_HELP_NAME_SIZE + size;
+}
+
+/* One ParamDef per record in file order, their texts behind them and,
+ * when help (a help block's bytes) is not null, its texts as the help of
+ * the load, all in one block held for command; 0, or ?VSK06 with command
+ * unchanged. The size is checked against size_t as it grows (a 16-bit
+ * size_t holds the largest, 100 records of at most 132 text bytes and 100
+ * help texts of at most 97). */
+static int build_definition(const LibraryBlock *block, const unsigned char *help,
+                            CommandDef *command, VskError *error)
+{
+    size_t count = (size_t)block->count, size, i, helps = 0;
     ParamDef *records;
     char *texts;
+    VskiHelp *slot;
+    const unsigned char *r = NULL;
     if (count == 0) {                           /* nothing to hold */
         command->count = 0;
         command->first = NULL;
         return 0;
     }
     size = count * sizeof(ParamDef);
-    for (i = 0; i < count; ++i) {
-        texts_size = text_size(block->records[i].prompt) +
-                     text_size(block->records[i].default_text);
-        if (size > (size_t)-1 - texts_size)
+    for (i = 0; i < count; ++i)
+        if (!grow(&size, text_size(block->records[i].prompt) +
+                             text_size(block->records[i].default_text)))
             return vski_fail(error, VSK_NO_MEMORY, NULL, 0);
-        size += texts_size;
+    if (help != NULL) {
+        helps = (size_t)vski_block_count(help + VSL_NAME_SIZE);
+        r = help + VSL_BLOCK_HEAD;
     }
-    records = (ParamDef *)vski_hold_load(size);
+    for (i = 0; i < helps; ++i)
+        if (!grow(&size, help_entry(r + i * VSL_RECORD_SIZE, NULL)))
+            return vski_fail(error, VSK_NO_MEMORY, NULL, 0);
+    records = (ParamDef *)vski_hold_load(size, &slot);
     if (records == NULL)
         return vski_fail(error, VSK_NO_MEMORY, NULL, 0);
     texts = (char *)(records + count);
@@ -63,6 +100,10 @@ static int build_definition(const LibraryBlock *block, CommandDef *command, VskE
         p->status = ST_ABSENT;
         p->value = NULL;
     }
+    slot->entries = texts;
+    slot->count = helps;
+    for (i = 0; i < helps; ++i)
+        texts += help_entry(r + i * VSL_RECORD_SIZE, texts);
     command->first = records;
     command->count = (VskInt16)count;
     return 0;
@@ -73,15 +114,23 @@ int vski_load_from(LibrarySource *source, const char *library_name, const char *
 {
     LibraryBlock *block;
     ReadResult result;
+    const unsigned char *help;
     int code;
     block = (LibraryBlock *)malloc(sizeof(LibraryBlock));
     if (block == NULL)
         return vski_fail(error, VSK_NO_MEMORY, NULL, 0);
     result = vski_find_block(source, block, function_name);
-    if (result == VSL_OK)
-        code = build_definition(block, command, error);
-    else
+    if (result == VSL_OK) {                     /* found: then its help block, if any */
+        result = vski_read_help_block(source, block->name, &help);
+        if (result == VSL_END)
+            code = build_definition(block, NULL, command, error);
+        else if (result == VSL_OK)
+            code = build_definition(block, help, command, error);
+        else
+            code = vski_fail_read(error, result, library_name, function_name);
+    } else {
         code = vski_fail_read(error, result, library_name, function_name);
+    }
     free(block);
     return code;
 }

@@ -15,10 +15,15 @@
 #include <windows.h>
 #endif
 
+#include <stddef.h>
 #include <stdlib.h>
 #include <string.h>
 
 #include "internal.h"
+
+#ifndef offsetof            /* a 16-bit compiler's <stddef.h> may lack it */
+#define offsetof(type, member) ((size_t)((char *)&((type *)0)->member - (char *)0))
+#endif
 
 /* A value copy's header, followed by the text (a load's header, by the
  * records and texts at any alignment a ParamDef needs). */
@@ -45,9 +50,11 @@ typedef struct Entry {
     int in_load;                /* lives in its load's allocation, freed with it */
 } Entry;
 
-/* A load: its entry and its header, then the records and texts. */
+/* A load: its entry, its help texts and its header, then the records and
+ * texts. */
 typedef struct LoadHeader {
     Entry entry;
+    VskiHelp help;
     HeldHeader held;
 } LoadHeader;
 
@@ -192,7 +199,7 @@ static void free_values(Held *chain)
     }
 }
 
-void *vski_hold_load(size_t size)
+void *vski_hold_load(size_t size, VskiHelp **help)
 {
     LoadHeader *load;
     Bucket *b;
@@ -203,11 +210,28 @@ void *vski_hold_load(size_t size)
     if (load == NULL)
         return NULL;
     records = &load->held + 1;
+    load->help.entries = NULL;
+    load->help.count = 0;
+    *help = &load->help;
     b = bucket_of(records);
     lock(b);
     file_entry(b, &load->entry, records, 1);
     unlock(b);
     return records;
+}
+
+const VskiHelp *vski_find_help(const CommandDef *command)
+{
+    Bucket *b;
+    Entry *e;
+    if (command == NULL || command->first == NULL)
+        return NULL;
+    b = bucket_of(command->first);
+    lock(b);
+    e = find(b, command->first);
+    unlock(b);
+    /* An entry in a load is the first member of its LoadHeader. */
+    return e != NULL && e->in_load ? &((LoadHeader *)e)->help : NULL;
 }
 
 char *vski_hold_text(const CommandDef *command, ParamDef *record, Holding kind,

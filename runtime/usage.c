@@ -142,9 +142,10 @@ static void put_default(Text *t, const ParamDef *p)
     }
 }
 
-/* Both lines of the text: the first (details 0), or one per record. */
+/* Both lines of the text: the first (details 0), or one per record, each
+ * followed by what hooks adds after it (hooks may be null). */
 static void put_records(Text *t, const CommandDef *command, const SwitchSpelling *spellings,
-                        int details)
+                        int details, const UsageHooks *hooks)
 {
     int position = 0;
     size_t k = 0;
@@ -163,12 +164,15 @@ static void put_records(Text *t, const CommandDef *command, const SwitchSpelling
             }
             put_default(t, p);
             put(t, "\n");
+            if (hooks != NULL)
+                hooks->after_record(t, p, hooks->context);
         }
         k += (size_t)is_switch;
     }
 }
 
-int vsk_format_usage(const CommandDef *command, const char *program, char *buffer, size_t size)
+int vski_format_usage_text(const CommandDef *command, const char *program, char *buffer,
+                           size_t size, const UsageHooks *hooks)
 {
     Text t;
     size_t count;
@@ -178,10 +182,17 @@ int vsk_format_usage(const CommandDef *command, const char *program, char *buffe
         return -1;
     put(&t, "Usage: ");
     put(&t, program != NULL ? program : "");
-    put_records(&t, command, spellings, 0);
+    put_records(&t, command, spellings, 0, NULL);
     put(&t, "\n");
-    put_records(&t, command, spellings, 1);
+    if (hooks != NULL)
+        hooks->after_first(&t, hooks->context);
+    put_records(&t, command, spellings, 1, hooks);
     free(spellings);
     vski_text_end(&t);
     return t.length > INT_MAX ? -1 : (int)t.length;
+}
+
+int vsk_format_usage(const CommandDef *command, const char *program, char *buffer, size_t size)
+{
+    return vski_format_usage_text(command, program, buffer, size, NULL);
 }

@@ -36,6 +36,18 @@ typedef enum Notation { NOTATION_USAGE, NOTATION_SUGGESTION } Notation;
  * "/N (NOISE) | /NON[OISE]", "/LIST (never selected)"). */
 void vski_put_switch(Text *t, const SwitchSpelling *s, Notation notation);
 
+/* What a text built on the usage text adds to it: after its first line,
+ * and after each record's line. */
+typedef struct UsageHooks {
+    void (*after_first)(Text *t, const void *context);
+    void (*after_record)(Text *t, const ParamDef *record, const void *context);
+    const void *context;
+} UsageHooks;
+
+/* vsk_format_usage with hooks (null: none). */
+int vski_format_usage_text(const CommandDef *command, const char *program, char *buffer,
+                           size_t size, const UsageHooks *hooks);
+
 #ifdef __cplusplus
 }
 #endif

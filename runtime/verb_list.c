@@ -55,21 +55,6 @@ void vski_free_verbs(VerbList *list)
     list->count = 0;
 }
 
-/* Whether the block whose head is at bytes is the help block of the one
- * before it (whose name field was previous): the same 9 bytes, one record
- * or more, every flags word PF_SWITCH | PF_REQUIRED. */
-static int is_help_block(const unsigned char *bytes, const unsigned char *previous)
-{
-    unsigned long count = vski_block_count(bytes + VSL_NAME_SIZE), i;
-    const unsigned char *record = bytes + VSL_BLOCK_HEAD;
-    if (previous == NULL || count == 0 || memcmp(bytes, previous, VSL_NAME_SIZE) != 0)
-        return 0;
-    for (i = 0; i < count; ++i, record += VSL_RECORD_SIZE)
-        if (((unsigned)record[0] | (unsigned)record[1] << 8) != (PF_SWITCH | PF_REQUIRED))
-            return 0;
-    return 1;
-}
-
 /* Room for one more name at the end of list: where it goes, or null. */
 static unsigned char *next_entry(VerbList *list)
 {
@@ -140,13 +125,13 @@ int vski_read_verbs(LibrarySource *source, const char *library_name, VerbList *l
                 return vski_fail(error, VSK_NO_MEMORY, NULL, 0);
             memcpy(entry, bytes, VSL_NAME_SIZE);
             if (list->entry_size > VSK_VERB_SIZE) {
-                entry[VSK_VERB_SIZE] = (unsigned char)(is_help_block(bytes, has_previous
-                                                                                ? previous
-                                                                                : NULL)
-                                                           ? VERB_HELP
-                                                           : VERB_FIRST);
+                entry[VSK_VERB_SIZE] =
+                    (unsigned char)(vski_help_block_at(bytes, has_previous ? previous : NULL)
+                                        ? VERB_HELP
+                                        : VERB_FIRST);
                 memcpy(previous, bytes, VSL_NAME_SIZE);
-                has_previous = 1;
+                /* A help block has none of its own: one after it is a block. */
+                has_previous = entry[VSK_VERB_SIZE] != VERB_HELP;
             }
         }
         ++list->count;

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <iostream>
 #include <ostream>
 #include <cstdio>
 #include <cstdlib>
@@ -28,7 +29,7 @@ const std::string drivers = VOSKAR_SOURCE_DIR "/tests/completion/";
 // alike, LIST can never be selected (every beginning of it begins LISTALL),
 // NOISE is reached as /N and negated as /NONOISE; in NONAMED, NOISE is
 // reached only in its NO form and NOTIFY never; BARE has no parameters;
-// LONE and ODD are made by hand (below).
+// LONE and ODD are made by hand (below); HELPED's switches have HELP texts.
 const char *const definitions = ":APP\n"
                                 "$P1;REQUIRED;PROMPT=\"File\"\n"
                                 "$P2\n"
@@ -47,6 +48,11 @@ const char *const definitions = ":APP\n"
                                 ":(END)\n"
                                 ":BARE\n"
                                 "/ZED\n"
+                                ":(END)\n"
+                                ":HELPED\n"
+                                "/OUTPUT;NEGATABLE;VALUE;REQUIRED;HELP=\"Where it's written\"\n"
+                                "/QUIET;HELP=\"Says\tnothing\"\n"
+                                "/VERBOSE\n"
                                 ":(END)\n";
 
 // A program of several commands (vsltry --completion SHELL --verbs):
@@ -113,7 +119,7 @@ const Fixture &fixture()
                    library_file({block("LONE", {record(0x12, "=X")}),
                                  block("ODD", {record(0x12, "A=B"), record(0x10, "OUT/DIR"),
                                                record(0x11, "NOTE")})}));
-        for (const char *function : {"APP", "NONAMED", "BARE", "LONE", "ODD"}) {
+        for (const char *function : {"APP", "NONAMED", "BARE", "LONE", "ODD", "HELPED"}) {
             std::string program = function;
             for (char &ch : program)
                 ch = static_cast<char>(ch - 'A' + 'a');
@@ -256,6 +262,34 @@ TEST_P(CompletionSwitches, OfferThePrefixedCandidates)
 
 INSTANTIATE_TEST_SUITE_P(Shells, CompletionSwitches, ::testing::ValuesIn(switch_cases()),
                          row_name);
+
+// Each candidate's HELP text beside it: fish lists it as the candidate's
+// description, zsh shows it beside the candidate (the matches stay those
+// of a function without texts), bash shows candidates alone. Bytes below
+// 0x20 are left out.
+TEST(CompletionHelpTexts, BesideTheCandidates)
+{
+    SKIP_UNDER_WINE("the shells are the host's");
+    const std::vector<std::string> plain = {"/NOOUTPUT", "/OUTPUT=", "/QUIET", "/VERBOSE"};
+    for (const char *shell : {"bash", "zsh", "fish"}) {
+        if (const char *why = missing(shell)) {
+            std::cout << shell << ": " << why << "\n";
+            continue;
+        }
+        std::vector<std::string> expected = as_shown(shell, plain);
+        if (std::string(shell) == "fish")
+            expected = {"/NOOUTPUT\tWhere it's written", "/OUTPUT=\tWhere it's written",
+                        "/QUIET\tSaysnothing", "/VERBOSE"};
+        EXPECT_EQ(offered(shell, "helped /"), expected) << shell;
+    }
+    const Fixture &f = fixture();
+    std::string zsh = read_file(f.defs + "/zsh/_helped");
+    EXPECT_NE(zsh.find("\nhelps=( 'Where it'\\''s written' 'Where it'\\''s written' "
+                       "'Saysnothing' '')\n"),
+              std::string::npos)
+        << zsh;
+    EXPECT_EQ(read_file(f.defs + "/bash/helped").find("Where"), std::string::npos);
+}
 
 // ---- commands: the first word, then the chosen command's words ----
 

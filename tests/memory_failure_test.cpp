@@ -22,7 +22,11 @@ struct FailureCase {
     std::string done;                   // the output when memory suffices
     std::vector<std::string> messages;  // the memory messages that must appear
     bool alone;                         // only the N-th allocation fails
+    const char *source = ":T\n$P1\n/V;VALUE\n";   // LIB.VSD
 };
+
+// The same function with help texts: the load keeps them too.
+const char kHelpSource[] = ":T\n\"Tries things\"\n$P1;HELP=\"The thing\"\n/V;VALUE;HELP=\"A value\"\n";
 
 const FailureCase kFailures[] = {
     // The library cannot be opened for want of memory: ?VSK06, never the
@@ -37,6 +41,10 @@ const FailureCase kFailures[] = {
     // Its message itself had memory: the same text, from the message.
     {"a switch value, one allocation failing", {"/V=value"},
      "P1 ST_ABSENT null\nV ST_GIVEN_VALUE \"value\"\n", {kSwitchMemory}, true},
+    {"a load with help texts", {}, "P1 ST_ABSENT null\nV ST_ABSENT null\n", {kMemory}, false,
+     kHelpSource},
+    {"a load with help texts, one allocation failing", {}, "P1 ST_ABSENT null\nV ST_ABSENT null\n",
+     {kMemory}, true, kHelpSource},
 };
 
 class MemoryFailure : public testing::TestWithParam<FailureCase> {};
@@ -47,7 +55,7 @@ TEST_P(MemoryFailure, EveryPointOfFailureIsAMemoryMessage)
     SKIP_UNDER_ADDRESS_SANITIZER();
     const FailureCase &c = GetParam();
     std::string dir = make_temp_dir();
-    write_file(dir + "/LIB.VSD", ":T\n$P1\n/V;VALUE\n");
+    write_file(dir + "/LIB.VSD", c.source);
     ASSERT_EQ(run_program(VSDC_PATH, {"LIB"}, "", dir).status, 0);
     // vsltry under the preload, failing from (or only at) allocation n.
     auto run = [&](const char *mode, int n) {

@@ -34,6 +34,7 @@ TEST(ToolOptions, HelpAndVersion)
         "       vsltry [--env NAME] [--response-files] LIBRARY FUNCTION [ARGUMENT ...]\n"
         "       vsltry --verb [--env NAME] [--response-files] LIBRARY [ARGUMENT ...]\n"
         "       vsltry --verbs LIBRARY\n"
+        "       vsltry --help-text LIBRARY FUNCTION [WIDTH]\n"
         "       vsltry --usage LIBRARY FUNCTION\n"
         "       vsltry --completion bash|zsh|fish LIBRARY FUNCTION [PROGRAM]\n"
         "       vsltry --help | --version\n";

@@ -155,14 +155,16 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(VsltryVerbs, HelpBlockIsNoCommand)
 {
-    // A block of the same name right after, every record 0x0018: help texts.
+    // A block of the same name right after, every record 0x0018: help texts,
+    // whose first description line stands beside its command.
     std::string help = block("SHOW", {record(0x0018, "", "~", "Shows things")});
     std::string again = block("SHOW", {record(0x0010, "X")});
     std::string dir = make_temp_dir();
     write_file(dir + "/LIB.VSL",
                library_file({block("SHOW", {}), help, again, block("SET", {}), help}));
     RunResult r = run_program(VSLTRY_PATH, {"--verbs", "LIB.VSL"}, "", dir);
-    EXPECT_EQ(r.out, "SH[OW]\nSHOW (never selected)\nSE[T]\nSHOW (never selected)\n");
+    EXPECT_EQ(r.out, "SH[OW]                 Shows things\nSHOW (never selected)\nSE[T]\n"
+                     "SHOW (never selected)\n");
     EXPECT_EQ(r.status, 0);
 }
 

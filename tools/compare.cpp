@@ -296,6 +296,21 @@ static void compare_tokens(std::string_view function, const Records &old_records
         add_line(out, g.breaking, function, spellings_text(g) + " (" + g.reading + ") " + g.outcome);
 }
 
+// The HELP text of record i of f ("" for none).
+static std::string_view help_of(const LibraryFunction &f, size_t i)
+{
+    return i < f.help.size() ? std::string_view(f.help[i]) : std::string_view();
+}
+
+// Whether two functions' records have the same HELP texts.
+static bool same_help(const LibraryFunction &a, const LibraryFunction &b)
+{
+    for (size_t i = 0; i < a.records.size() || i < b.records.size(); ++i)
+        if (help_of(a, i) != help_of(b, i))
+            return false;
+    return true;
+}
+
 // A parameter that the parse prompts for when a command line leaves it out.
 static bool prompted(const LibraryRecord &r)
 {
@@ -342,10 +357,12 @@ static std::string flags_text(const std::vector<std::string_view> &keywords)
 }
 
 // The parameters gone or newly prompted for, then every other change.
-static void compare_records(std::string_view function, const Records &old_records,
-                            const Records &new_records, const std::vector<long> &old_partner,
+static void compare_records(std::string_view function, const LibraryFunction &old_function,
+                            const LibraryFunction &new_function,
+                            const std::vector<long> &old_partner,
                             const std::vector<bool> &reached, Comparison &out)
 {
+    const Records &old_records = old_function.records, &new_records = new_function.records;
     std::vector<long> new_partner(new_records.size(), -1);
     for (size_t i = 0; i < old_records.size(); ++i)
         if (old_partner[i] >= 0)
@@ -383,6 +400,8 @@ static void compare_records(std::string_view function, const Records &old_record
             add_line(out, false, function, name, " default changed");
         if (field(r.prompt, sizeof r.prompt) != field(n.prompt, sizeof n.prompt))
             add_line(out, false, function, name, " prompt changed");
+        if (help_of(old_function, i) != help_of(new_function, static_cast<size_t>(old_partner[i])))
+            add_line(out, false, function, name, " help changed");
     }
     for (size_t j = 0; j < new_records.size(); ++j)
         if (new_partner[j] < 0)
@@ -404,16 +423,21 @@ void compare_libraries(const std::vector<LibraryFunction> &old_library,
             add_line(out, true, f.name, "function removed");
             continue;
         }
-        const Records &old_records = f.records, &new_records = now->second->records;
-        if (old_records.size() == new_records.size() &&
-            (old_records.empty() ||
-             std::memcmp(old_records.data(), new_records.data(),
-                         old_records.size() * sizeof(LibraryRecord)) == 0))
-            continue;                           // the same bytes read every token alike
-        std::vector<long> partner = pairs(old_records, new_records);
-        std::vector<bool> reached(old_records.size(), false);
-        compare_tokens(f.name, old_records, new_records, partner, reached, out);
-        compare_records(f.name, old_records, new_records, partner, reached, out);
+        const LibraryFunction &n = *now->second;
+        const Records &old_records = f.records, &new_records = n.records;
+        bool same_records = old_records.size() == new_records.size() &&
+                            (old_records.empty() ||
+                             std::memcmp(old_records.data(), new_records.data(),
+                                         old_records.size() * sizeof(LibraryRecord)) == 0);
+        if (!same_records || !same_help(f, n)) {    // the same bytes read every token alike
+            std::vector<long> partner = pairs(old_records, new_records);
+            std::vector<bool> reached(old_records.size(), false);
+            if (!same_records)
+                compare_tokens(f.name, old_records, new_records, partner, reached, out);
+            compare_records(f.name, f, n, partner, reached, out);
+        }
+        if (f.descriptions != n.descriptions)
+            add_line(out, false, f.name, "description changed");
     }
     for (const LibraryFunction &f : new_library)
         if (old_names.find(folded(f.name)) == old_names.end())

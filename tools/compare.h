@@ -12,6 +12,8 @@
 struct LibraryFunction {
     std::string name;                   // as stored
     std::vector<LibraryRecord> records;
+    std::vector<std::string> help;      // each record's HELP text ("" for none)
+    std::vector<std::string> descriptions;     // its description lines, in order
 };
 
 // What the comparison found: its lines, each with its line feed, breaking

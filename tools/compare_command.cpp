@@ -6,6 +6,7 @@
 #include <new>
 #include <string>
 #include <unordered_set>
+#include <vector>
 
 #include <voskar/params.h>
 
@@ -25,6 +26,24 @@ static bool refused(VskError &error)
     return false;
 }
 
+// The texts of help, the help block of function, as the loader keeps
+// them: a description line, or the text of the first record of its name.
+static void keep_help(const LibraryBlock &help, LibraryFunction &function)
+{
+    std::vector<bool> given(function.records.size(), false);
+    for (uint32_t i = 0; i < help.count; ++i) {
+        const LibraryRecord &h = help.records[i];
+        std::string text(h.default_text, strnlen(h.default_text, sizeof h.default_text));
+        size_t k = vski_described_record(function.records.data(), function.records.size(), h.name);
+        if (h.name[0] == '\0') {
+            function.descriptions.push_back(text);
+        } else if (k < function.records.size() && !given[k]) {
+            function.help[k] = text;
+            given[k] = true;
+        }
+    }
+}
+
 // The functions of the library file name, the first block of each name in
 // file order; false after the loader's message when it cannot be read.
 static bool read_library(const char *name, std::vector<LibraryFunction> &functions)
@@ -40,9 +59,24 @@ static bool read_library(const char *name, std::vector<LibraryFunction> &functio
     ReadResult result = vski_read_signature(&source);
     static LibraryBlock block;
     std::unordered_set<std::string> seen;      // the names read so far, folded as a load folds
-    while (result == VSL_OK && (result = vski_read_block(&source, &block, nullptr)) == VSL_OK)
-        if (seen.insert(folded(block.name)).second)
-            functions.push_back({block.name, {block.records, block.records + block.count}});
+    char before[VSL_NAME_SIZE] = {};            // the name field of the block before
+    bool function_before = false;               // that block is the last function kept
+    while (result == VSL_OK && (result = vski_read_block(&source, &block, nullptr)) == VSL_OK) {
+        if (vski_is_help_block(&block, before)) {
+            if (function_before)
+                keep_help(block, functions.back());
+            function_before = false;
+            std::memset(before, 0, sizeof before);  // a help block has none of its own
+            continue;
+        }
+        std::memcpy(before, block.name, sizeof before);
+        function_before = seen.insert(folded(block.name)).second;
+        if (function_before)
+            functions.push_back({block.name,
+                                 {block.records, block.records + block.count},
+                                 std::vector<std::string>(block.count),
+                                 {}});
+    }
     std::fclose(file);
     if (result == VSL_END)
         return true;

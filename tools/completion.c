@@ -27,13 +27,36 @@ void put_quoted(FILE *out, enum Quoting quoting, const char *text, size_t length
     putc('\'', out);
 }
 
+/* The HELP text of record, quoted, bytes below 0x20 dropped ('' for none). */
+static void put_help(FILE *out, enum Quoting quoting, const CommandDef *command,
+                     const ParamDef *record)
+{
+    char name[sizeof(((ParamDef *)0)->name) + 1], kept[VSL_DEFAULT_LIMIT + 1];
+    const char *help;
+    size_t n = 0;
+    memcpy(name, record->name, sizeof record->name);
+    name[sizeof record->name] = '\0';
+    help = vsk_help(command, name);
+    for (; help != NULL && *help != '\0' && n < VSL_DEFAULT_LIMIT; ++help)
+        if ((unsigned char)*help >= 0x20)
+            kept[n++] = *help;
+    putc(' ', out);
+    put_quoted(out, quoting, kept, n);
+}
+
 /* One candidate: "/", "NO" when negated, the first length characters of
- * name in capitals, and "=" when a value follows. */
-static void put_candidate(FILE *out, enum Quoting quoting, int negated, const char *name,
-                          size_t length, int value)
+ * the name of record in capitals, and "=" when a value follows; or, with
+ * helps (the command), its switch's HELP text in its place. */
+static void put_candidate(FILE *out, enum Quoting quoting, const CommandDef *helps, int negated,
+                          const ParamDef *record, size_t length, int value)
 {
     char text[2 + 2 + sizeof(((ParamDef *)0)->name) + 1];
+    const char *name = record->name;
     size_t n = 0, i;
+    if (helps != NULL) {
+        put_help(out, quoting, helps, record);
+        return;
+    }
     text[n++] = '/';
     if (negated) {
         text[n++] = 'N';
@@ -50,27 +73,28 @@ static void put_candidate(FILE *out, enum Quoting quoting, int negated, const ch
 /* The plain form of a switch reached by a typed name of length
  * characters: with "=" when its value is required, with and without when
  * it is optional. */
-static void put_plain(FILE *out, enum Quoting quoting, const ParamDef *record, size_t length)
+static void put_plain(FILE *out, enum Quoting quoting, const CommandDef *helps,
+                      const ParamDef *record, size_t length)
 {
     unsigned mode = record->flags & PF_VALUE;
     if (mode != VALUE_REQUIRED)
-        put_candidate(out, quoting, 0, record->name, length, 0);
+        put_candidate(out, quoting, helps, 0, record, length, 0);
     if (mode != VALUE_NONE)
-        put_candidate(out, quoting, 0, record->name, length, 1);
+        put_candidate(out, quoting, helps, 0, record, length, 1);
 }
 
-void put_candidates(FILE *out, enum Quoting quoting, const SwitchSpelling *spellings,
-                           size_t count)
+void put_candidates(FILE *out, enum Quoting quoting, const CommandDef *helps,
+                    const SwitchSpelling *spellings, size_t count)
 {
     size_t i;
     for (i = 0; i < count; ++i) {
         const SwitchSpelling *s = &spellings[i];
         if (s->kind == SPELL_SELECTED)
-            put_plain(out, quoting, s->record, s->plain_longest);
+            put_plain(out, quoting, helps, s->record, s->plain_longest);
         else if (s->kind == SPELL_EMPTY_TYPED)         /* the lone switch, by "/=" alone */
-            put_candidate(out, quoting, 0, s->record->name, 0, 1);
+            put_candidate(out, quoting, helps, 0, s->record, 0, 1);
         if (s->negated_longest > 0)
-            put_candidate(out, quoting, 1, s->record->name, s->negated_longest, 0);
+            put_candidate(out, quoting, helps, 1, s->record, s->negated_longest, 0);
     }
 }
 
@@ -102,12 +126,12 @@ void put_identifier(FILE *out, const char *program)
 
 /* The names the templates hold between "@" characters. */
 static const char *const fields[] = {"ID", "PROGRAM", "PROGRAM_SH", "PROGRAM_FISH", "FUNCTION",
-                                     "SWITCHES", "POSITIONAL",
+                                     "SWITCHES", "HELPS", "POSITIONAL",
                                      /* a program of several commands: completion_verbs.c */
                                      "VERBS", "VERB_CHOICE", "GLUED", "VERB_NAMES", "VERB_WORDS",
                                      "VERB_CASES"};
 
-enum Field { F_ID, F_PROGRAM, F_PROGRAM_SH, F_PROGRAM_FISH, F_FUNCTION, F_SWITCHES,
+enum Field { F_ID, F_PROGRAM, F_PROGRAM_SH, F_PROGRAM_FISH, F_FUNCTION, F_SWITCHES, F_HELPS,
              F_POSITIONAL, F_VERBS, F_COUNT = F_VERBS + VF_COUNT };
 
 /* The field whose name (and closing "@") text begins with, or F_COUNT. */
@@ -141,7 +165,10 @@ static void put_field(FILE *out, enum Field field, const struct Values *v)
         put_in_line(out, v->function);
         break;
     case F_SWITCHES:
-        put_candidates(out, v->quoting, v->spellings, v->count);
+        put_candidates(out, v->quoting, NULL, v->spellings, v->count);
+        break;
+    case F_HELPS:
+        put_candidates(out, v->quoting, v->command, v->spellings, v->count);
         break;
     case F_POSITIONAL:
         if (has_parameters(v->command))

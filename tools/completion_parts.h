@@ -45,9 +45,10 @@ void put_quoted(FILE *out, enum Quoting quoting, const char *text, size_t length
 
 /* Every candidate, each after a blank: for each switch that can be
  * selected its longest spelling that does, and the longest NO spelling of
- * one that can be negated. */
-void put_candidates(FILE *out, enum Quoting quoting, const SwitchSpelling *spellings,
-                    size_t count);
+ * one that can be negated; with helps (the command, not null), each
+ * candidate's HELP text instead, in the same order. */
+void put_candidates(FILE *out, enum Quoting quoting, const CommandDef *helps,
+                    const SwitchSpelling *spellings, size_t count);
 
 /* The program name as a name of shell functions: every character other
  * than a letter, digit or "_" turned into "_". */

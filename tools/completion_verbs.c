@@ -223,9 +223,10 @@ static void put_names(FILE *out, const struct Values *v, int offered)
 /* One function's switches and parameters, after its place. */
 static const char *const bash_case[] = {
     "_voskar_@ID@_switches=(@SWITCHES@); _voskar_@ID@_positional=@POSITIONAL@ ;;", NULL};
-static const char *const zsh_case[] = {"switches=(@SWITCHES@); positional=@POSITIONAL@ ;;",
-                                       NULL};
+static const char *const zsh_case[] = {
+    "switches=(@SWITCHES@); helps=(@HELPS@); positional=@POSITIONAL@ ;;", NULL};
 static const char *const fish_case[] = {"        set switches@SWITCHES@",
+                                        "        set helps@HELPS@",
                                         "        set positional @POSITIONAL@", NULL};
 
 /* One branch per function, by its place (from 0 in bash, from 1 in the

@@ -53,9 +53,30 @@ static std::string_view field(const char *bytes, size_t size)
     return std::string_view(bytes, strnlen(bytes, size));
 }
 
+// ;HELP="text" - closed unless the text is at its limit. HELP takes no
+// characters between its name and its "=", so it cannot close a quote
+// left open before it on a quote of its own: there its opening quote
+// closes the open one and the text stands outside quotes (which only a
+// plain text survives), with no closing quote after it. So it comes first,
+// or last. close false leaves its closing quote off as well: the keywords
+// after it are read within its quote, and a text after it closes it.
+static void add_help(SourceLine &line, std::string_view help, bool close = true)
+{
+    bool after_open = line.quoted;
+    line.add(";HELP=\"");
+    line.add(help);
+    if (close && !after_open && help.size() < VSL_DEFAULT_LIMIT)
+        line.add("\"");
+}
+
+// Where a record's HELP goes on its line.
+enum HelpPlace { HELP_FIRST, HELP_LAST };
+
 // tight: the shortest form, for a line that is too long otherwise - a
-// default text followed by a prompt loses its closing quote too.
-static void record_line(const LibraryRecord &r, bool tight, SourceLine &line)
+// default text followed by a prompt loses its closing quote too. help,
+// when not empty, is the record's help text, placed as place says.
+static void record_line(const LibraryRecord &r, bool tight, std::string_view help, HelpPlace place,
+                        SourceLine &line)
 {
     line.text.clear();
     line.quoted = false;
@@ -63,9 +84,13 @@ static void record_line(const LibraryRecord &r, bool tight, SourceLine &line)
     std::string_view default_text = field(r.default_text, sizeof r.default_text);
     unsigned value_mode = r.flags & PF_VALUE, default_mode = r.flags & PF_DEFAULT;
     bool last_is_text = false;
+    // Tight, a plain help text last may close the quote of a text left open.
+    bool open_before_help = tight && place == HELP_LAST && !help.empty() && plain_text(help);
     if (!(r.flags & PF_SWITCH)) {
         line.add("$");
         line.add(field(r.name, sizeof r.name));
+        if (!help.empty() && place == HELP_FIRST)
+            add_help(line, help, !tight);
         if (default_mode == DEFAULT_STRING)
             add_text(line, "DEFAULT", default_text, VSL_DEFAULT_LIMIT, !tight), last_is_text = true;
         if (r.flags & PF_REQUIRED)
@@ -73,6 +98,8 @@ static void record_line(const LibraryRecord &r, bool tight, SourceLine &line)
     } else {
         line.add("/");
         line.add(field(r.name, sizeof r.name));
+        if (!help.empty() && place == HELP_FIRST)
+            add_help(line, help, !tight);
         if (r.flags & PF_NEGATABLE)
             line.add(";NEGATABLE");
         if (value_mode != VALUE_NONE)
@@ -82,10 +109,13 @@ static void record_line(const LibraryRecord &r, bool tight, SourceLine &line)
         if (default_mode == DEFAULT_ON)
             line.add(";DEFAULT");
         if (default_mode == DEFAULT_STRING)
-            add_text(line, "DEFAULT", default_text, VSL_DEFAULT_LIMIT), last_is_text = true;
+            add_text(line, "DEFAULT", default_text, VSL_DEFAULT_LIMIT, !open_before_help),
+                last_is_text = true;
     }
     if (prompt != "~")
-        add_text(line, "PROMPT", prompt, VSL_PROMPT_LIMIT), last_is_text = true;
+        add_text(line, "PROMPT", prompt, VSL_PROMPT_LIMIT, !open_before_help), last_is_text = true;
+    if (!help.empty() && place == HELP_LAST)
+        add_help(line, help), last_is_text = true;
     // A last text may end the line without its closing quote.
     if (line.text.size() > LINE_LIMIT && last_is_text && line.text.back() == '"' &&
         line.text[line.text.size() - 2] != '"') {
@@ -163,7 +193,42 @@ static void add_line(FunctionText &out, std::string_view line)
     out.text += '\n';
 }
 
-void function_text(const LibraryBlock &block, FunctionText &out)
+// The line of record r that compiles back within one read: its help text
+// first or last, each in its full form before its tight one; the last
+// tried where none fits.
+static void fitting_line(const LibraryRecord &r, std::string_view help, SourceLine &line)
+{
+    for (HelpPlace place : {HELP_FIRST, HELP_LAST}) {
+        for (bool tight : {false, true}) {
+            record_line(r, tight, help, place, line);
+            if (line.text.size() <= LINE_LIMIT)
+                return;
+        }
+        if (help.empty())
+            return;
+    }
+}
+
+// The help texts of help (null: none) for the records of block: each
+// record's text (empty: none), and the description lines in order.
+static void help_texts(const LibraryBlock &block, const LibraryBlock *help,
+                       std::vector<std::string_view> &texts,
+                       std::vector<std::string_view> &descriptions)
+{
+    texts.assign(block.count, std::string_view());
+    descriptions.clear();
+    for (uint32_t i = 0; help != nullptr && i < help->count; ++i) {
+        const LibraryRecord &h = help->records[i];
+        std::string_view text = field(h.default_text, sizeof h.default_text);
+        size_t k = vski_described_record(block.records, block.count, h.name);
+        if (h.name[0] == '\0')
+            descriptions.push_back(text);
+        else if (k < block.count && texts[k].empty())
+            texts[k] = text;
+    }
+}
+
+void function_text(const LibraryBlock &block, const LibraryBlock *help, FunctionText &out)
 {
     out.text.clear();
     out.line_starts.clear();
@@ -172,6 +237,15 @@ void function_text(const LibraryBlock &block, FunctionText &out)
     out.text += ':';
     out.text += field(block.name, sizeof block.name);
     out.text += '\n';
+    std::vector<std::string_view> texts, descriptions;
+    help_texts(block, help, texts, descriptions);
+    for (std::string_view description : descriptions) {
+        std::string line = "\"";
+        line += description;
+        line += '"';
+        add_line(out, line);
+    }
+    out.descriptions = descriptions.size();
 
     ParamDef records[VSL_MAX_RECORDS];
     CommandDef command = definition_of(block, records);
@@ -183,9 +257,7 @@ void function_text(const LibraryBlock &block, FunctionText &out)
     std::string comment;
     for (uint32_t i = 0; i < block.count; ++i) {
         const LibraryRecord &r = block.records[i];
-        record_line(r, false, line);
-        if (line.text.size() > LINE_LIMIT)
-            record_line(r, true, line);
+        fitting_line(r, texts[i], line);
         if (r.flags & PF_SWITCH) {
             switch_comment(spellings[switch_index++], comment);
             if (line.quoted || line.text.size() + 2 + comment.size() > LINE_LIMIT) {

@@ -15,12 +15,14 @@ struct FunctionText {
     std::string text;
     std::vector<size_t> line_starts;    // where each line begins in text
     std::vector<size_t> record_at;      // the line of each record
+    size_t descriptions = 0;            // description lines, right after the header
 };
 
-// Fill out with block's lines: ":NAME", one line per record (a switch's
-// comment on a line of its own before it where it cannot end the line),
-// ":(END)". Throws std::bad_alloc when memory runs out.
-void function_text(const LibraryBlock &block, FunctionText &out);
+// Fill out with block's lines: ":NAME", the description lines of its help
+// block help (null: none), one line per record with its HELP text (a
+// switch's comment on a line of its own before it where it cannot end the
+// line), ":(END)". Throws std::bad_alloc when memory runs out.
+void function_text(const LibraryBlock &block, const LibraryBlock *help, FunctionText &out);
 
 // The block's records as a CommandDef (flags and names: what matching
 // reads), for the spelling analysis; records (room for block.count) holds

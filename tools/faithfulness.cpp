@@ -145,6 +145,10 @@ static std::string line_label(const LibraryBlock &block, const FunctionText &fun
         *position = 0;
         return "the function's header";
     }
+    if (printed <= function.descriptions) {
+        *position = 0;
+        return "description line " + std::to_string(printed);
+    }
     if (*position == 0)
         *position = function.record_at.size() + 1;
     return "a comment line";
@@ -175,12 +179,50 @@ static std::string comment_lines(const std::string &text)
     return out;
 }
 
-std::string unfaithful(const LibraryBlock &block, const FunctionText &function)
+// Why the help block compiles back otherwise (had and got: its bytes
+// alone, got perhaps empty): the first help record that differs.
+static std::string help_difference(const LibraryBlock &help, const std::string &had,
+                                   const std::string &got)
+{
+    for (uint32_t i = 0; i < help.count; ++i) {
+        size_t at = VSL_BLOCK_HEAD + i * VSL_RECORD_SIZE;
+        const LibraryRecord &h = help.records[i];
+        std::string label = "help record " + std::to_string(i + 1) + " (" +
+                            (h.name[0] == '\0' ? std::string("a description line")
+                                                : shown(text_field(h.name, sizeof h.name))) +
+                            ")";
+        if (got.size() < at + VSL_RECORD_SIZE)
+            return label + ": no help text compiles back for it";
+        if (got.compare(at, VSL_RECORD_SIZE, had, at, VSL_RECORD_SIZE) == 0)
+            continue;
+        LibraryRecord back;
+        std::memcpy(&back, got.data() + at, sizeof back);
+        if (std::memcmp(back.name, h.name, sizeof h.name) != 0 ||
+            std::memcmp(back.prompt, h.prompt, sizeof h.prompt) != 0)
+            return label + ": no source line gives it where it stands";
+        return label + ": " +
+               text_difference("help text", h.default_text, back.default_text,
+                               sizeof h.default_text);
+    }
+    return "the help texts compile back with more records";
+}
+
+std::string unfaithful(const LibraryBlock &block, const FunctionText &function,
+                       const LibraryBlock *help)
 {
     CompileResult result = compile_source(function.text, WITHOUT_SIGNATURE);
     std::string had = file_bytes(block), why;
-    bool differs = result.library != had;
+    std::string had_help = help != nullptr ? file_bytes(*help) : std::string();
+    bool differs = result.library.size() < had.size() ||
+                   result.library.compare(0, had.size(), had) != 0;
     Difference bytes = differs ? byte_difference(block, had, result.library) : Difference{};
+    std::string got_help = differs ? std::string() : result.library.substr(had.size());
+    if (!differs && got_help != had_help) {     // the block itself comes back: its help does not
+        differs = true;
+        bytes = {block.count + 1u, help != nullptr
+                                       ? help_difference(*help, had_help, got_help)
+                                       : std::string("the function compiles back with help texts")};
+    }
     if (result.any_message) {
         // The first record that fails to come back is named: one before the
         // line with the diagnostic may already have lost its bytes.

@@ -10,10 +10,12 @@
 #include "dump_lines.h"
 #include "library_reader.h"
 
-// Empty when the function's text compiles back to block byte for byte
-// without a diagnostic; otherwise the comment lines, the first beginning
-// "! warning:", that say which record does not and why, each with its line
-// feed. Throws std::bad_alloc when memory runs out.
-std::string unfaithful(const LibraryBlock &block, const FunctionText &function);
+// Empty when the function's text compiles back to block, followed by its
+// help block help when not null, byte for byte without a diagnostic;
+// otherwise the comment lines, the first beginning "! warning:", that say
+// which record does not and why, each with its line feed. Throws
+// std::bad_alloc when memory runs out.
+std::string unfaithful(const LibraryBlock &block, const FunctionText &function,
+                       const LibraryBlock *help = nullptr);
 
 #endif

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 #ifdef _WIN32
@@ -134,15 +135,27 @@ static int dump(int argc, char **argv)
     }
     status = 0;
     FunctionText function;
-    for (bool first = true; !failed && next_block(library, block, &failed); first = false) {
+    // A block is printed with its help block, the one right after it.
+    static LibraryBlock after;
+    bool have_after = !failed && next_block(library, after, &failed);
+    for (bool first = true; have_after; first = false) {
+        std::swap(block, after);
+        have_after = next_block(library, after, &failed);
+        const LibraryBlock *help = nullptr;
+        if (have_after && vski_is_help_block(&after, block.name)) {
+            help = &after;
+            have_after = false;                 // read the next one once this one is printed
+        }
         if (!first)
             std::fputc('\n', stdout);
-        function_text(block, function);
-        std::string warning = unfaithful(block, function);
+        function_text(block, help, function);
+        std::string warning = unfaithful(block, function, help);
         if (!warning.empty())
             status = 2;                         // printed all the same, the closest source
         std::fwrite(warning.data(), 1, warning.size(), stdout);
         std::fwrite(function.text.data(), 1, function.text.size(), stdout);
+        if (help != nullptr)
+            have_after = next_block(library, after, &failed);
     }
     if (library.file != nullptr)
         std::fclose(library.file);

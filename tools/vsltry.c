@@ -2,6 +2,7 @@
  * vsltry [--env NAME] [--response-files] LIBRARY FUNCTION [ARGUMENT ...]
  * prints "NAME STATUS VALUE" per record;
  * vsltry --usage LIBRARY FUNCTION prints the function's usage text;
+ * vsltry --help-text LIBRARY FUNCTION [WIDTH] its help text;
  * vsltry --verb [--env NAME] [--response-files] LIBRARY [ARGUMENT ...] the
  * function the first word
  * chooses ("VERB NAME"), then its records; vsltry --verbs LIBRARY the
@@ -24,6 +25,7 @@
 static const char TOOL[] = "vsltry";
 static const char USAGE[] = "usage: vsltry LIBRARY FUNCTION [ARGUMENT ...]\n";
 static const char USAGE_USAGE[] = "usage: vsltry --usage LIBRARY FUNCTION\n";
+static const char HELP_TEXT_USAGE[] = "usage: vsltry --help-text LIBRARY FUNCTION [WIDTH]\n";
 static const char VERB_USAGE[] = "usage: vsltry --verb LIBRARY [ARGUMENT ...]\n";
 static const char VERBS_USAGE[] = "usage: vsltry --verbs LIBRARY\n";
 #ifndef __MSDOS__
@@ -36,6 +38,7 @@ static const char HELP[] = "usage: vsltry LIBRARY FUNCTION [ARGUMENT ...]\n"
                            "       vsltry --verb [--env NAME] [--response-files] LIBRARY "
                            "[ARGUMENT ...]\n"
                            "       vsltry --verbs LIBRARY\n"
+                           "       vsltry --help-text LIBRARY FUNCTION [WIDTH]\n"
                            "       vsltry --usage LIBRARY FUNCTION\n"
 #ifndef __MSDOS__
                            "       vsltry --completion bash|zsh|fish LIBRARY FUNCTION [PROGRAM]\n"
@@ -49,23 +52,46 @@ static const char *status_name(ParamStatus status)
     return status >= 0 && status <= ST_NEGATED ? names[status] : "?";
 }
 
-/* The usage text of FUNCTION, with the function name as the program. */
-static int print_usage_text(const char *library, const char *function)
+/* The usage text of command (width below 0), or its help text at width. */
+static int format_text(const CommandDef *command, const char *program, int width,
+                       char *buffer, size_t size)
+{
+    if (width >= 0)
+        return vsk_format_help(command, program, width, buffer, size);
+    return vsk_format_usage(command, program, buffer, size);
+}
+
+/* The usage text (width below 0) or the help text at width of FUNCTION,
+ * with the function name as the program. */
+static int print_usage_text(const char *library, const char *function, int width)
 {
     static CommandDef command = {0, NULL};
     int length;
     char *text;
     load_function(library, function, &command);
-    length = vsk_format_usage(&command, function, NULL, 0);
+    length = format_text(&command, function, width, NULL, 0);
     if (length < 0 || (size_t)length == (size_t)-1)
         return out_of_memory(TOOL);
     text = (char *)malloc((size_t)length + 1);
     if (text == NULL)
         return out_of_memory(TOOL);
-    vsk_format_usage(&command, function, text, (size_t)length + 1);
+    format_text(&command, function, width, text, (size_t)length + 1);
     fputs(text, stdout);                    /* as text: CR LF on DOS */
     free(text);
     return finish_output(TOOL, 0);
+}
+
+/* A WIDTH: decimal digits, one of 32760 or more taken as 32767 (which every
+ * int holds); 0 when text is none. */
+static int read_width(const char *text, int *width)
+{
+    unsigned value = 0;
+    if (*text == '\0')
+        return 0;
+    for (; *text >= '0' && *text <= '9'; ++text)
+        value = value > 3275u ? 32767u : value * 10u + (unsigned)(*text - '0');
+    *width = (int)value;
+    return *text == '\0';
 }
 
 /* The message of a failed call, on standard output, and the line
@@ -314,8 +340,15 @@ int main(int argc, char **argv)
         return status;
     if (argc >= 2 && strcmp(argv[1], "--usage") == 0) {
         if (argc == 4)
-            return print_usage_text(argv[2], argv[3]);
+            return print_usage_text(argv[2], argv[3], -1);
         fputs(USAGE_USAGE, stdout);
+        return finish_output(TOOL, 1);
+    }
+    if (argc >= 2 && strcmp(argv[1], "--help-text") == 0) {
+        int width = 80;
+        if (argc == 4 || (argc == 5 && read_width(argv[4], &width)))
+            return print_usage_text(argv[2], argv[3], width);
+        fputs(HELP_TEXT_USAGE, stdout);
         return finish_output(TOOL, 1);
     }
     if (argc >= 2 && strcmp(argv[1], "--verb") == 0) {

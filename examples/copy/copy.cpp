@@ -2,7 +2,10 @@
 // compiled from COPY.VSD by vsdc as a build step and linked into the program
 // (voskar_embed_definitions), so the program needs no file beside it.
 //
-//   copy FROM TO [/CONFIRM | /NOCONFIRM] [/LOG=file] [/MODE=BINARY|TEXT]
+//   copy FROM TO [/CONFIRM | /NOCONFIRM] [/LOG=file] [/MODE=BINARY|TEXT] [/HELP | /?]
+//
+// /HELP (or /?) prints the help text the definition's HELP texts and
+// description lines give, before anything is asked for.
 //
 // File names are taken as users write them, "\" between directories and in
 // any letter case: copy 'sub\in' out opens sub/in, or SUB/IN where that is
@@ -10,6 +13,7 @@
 #include <cctype>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include <voskar/params.h>
 
@@ -25,10 +29,23 @@ int main(int argc, char **argv)
         vsk_error_free(&error);
         return 1;
     }
-    current_command = &command;
-    parse_command_line("COPY", argc, argv);
+    // Nothing is asked for before /HELP has been looked at.
+    if (vsk_parse(&command, argc, argv, &vsk_defer_prompts, &error) != 0 ||
+        (!vsk_is_on(vsk_find(&command, "HELP")) && !vsk_is_on(vsk_find(&command, "?")) &&
+         vsk_prompt_missing(&command, nullptr, &error) != 0)) {
+        std::fputs(error.message != nullptr ? error.message : vsk_message_format(error.code),
+                   stdout);
+        vsk_error_free(&error);
+        return 1;
+    }
+    if (vsk_is_on(vsk_find(&command, "HELP")) || vsk_is_on(vsk_find(&command, "?"))) {
+        std::vector<char> text(static_cast<size_t>(vsk_format_help(&command, "copy", 0, nullptr, 0)) + 1);
+        vsk_format_help(&command, "copy", 0, text.data(), text.size());
+        std::fputs(text.data(), stdout);
+        return 0;
+    }
 
-    // Each record by its name; COPY.VSD, linked in, declares all five.
+    // Each record by its name; COPY.VSD, linked in, declares all of them.
     const char *from = vsk_value(vsk_find(&command, "P1"));
     const char *to = vsk_value(vsk_find(&command, "P2"));
     const ParamDef &confirm = *vsk_find(&command, "CONFIRM");

@@ -147,6 +147,21 @@ std::string big_source()
     return source;
 }
 
+// Help texts: descriptions and HELP texts, and a function of 100 switches
+// each with a help text of 79 characters (the largest help block).
+std::string help_source()
+{
+    std::string source = ":COPY\n\"Copies a file to another.\"\n\"Both names may hold "
+                         "directories.\"\n$P1;REQUIRED;PROMPT=\"From\";HELP=\"The file to "
+                         "copy\"\n/LOG;VALUE;HELP=\"Appends a line per copy to the file named\"\n"
+                         "/?;HELP=\"Shows this help\"\n:SHOW\n\"Shows what there is\"\n:MANY\n";
+    for (int i = 1; i <= 100; ++i)
+        source += "/S" + std::to_string(i) + ";NEGATABLE;VALUE;HELP=\"Help " +
+                  std::to_string(i) + " " + std::string(72, 'h').substr(0, 73 - std::to_string(i).size()) +
+                  "\"\n";
+    return source;
+}
+
 // The largest block there is, made by hand (no source line holds both
 // texts at their longest): 100 records with a prompt of 50 characters and
 // a default of 80, all required, the last one without its default.
@@ -206,6 +221,7 @@ const std::vector<LibraryFile> &library_files()
                                          {"PACK", kPackSource, true},
                                          {"TOOL", kToolSource, true},
                                          {"BIG", big_source(), true},
+                                         {"HELP", help_source(), true},
                                          {"HUGE.VSL", huge_library(), false}};
         int n = 0;
         for (const BytesRow &row : bytes_rows())
@@ -314,6 +330,15 @@ std::vector<DosCase> vsltry_cases()
     add({"BIG.VSL", "big", "/X"});
     add({"BIG.VSL", "SWITCHES", "/S1=a", "/NOS50", "/S100=z", "/s99"});
     add({"BIG.VSL", "SWITCHES", "/S1"});
+
+    // Help texts: the help text at two widths, the verb list beside them,
+    // and the largest help block loaded and parsed.
+    add({"--help-text", "HELP.VSL", "COPY", "40"});
+    add({"--help-text", "HELP.VSL", "copy"});
+    add({"--help-text", "HELP.VSL", "MANY", "30"});
+    add({"--verbs", "HELP.VSL"});
+    add({"HELP.VSL", "MANY", "/S1=a", "/NOS100"});
+    add({"HELP.VSL", "COPY", "/?"}, "x\n");
 
     // Library names as typed: DOS itself folds letter case and reads "\".
     add({"B1.VSL", "GOOD", "x"});

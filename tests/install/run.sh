@@ -234,6 +234,12 @@ for step in compile embed completion missing; do
               "$broken/FATAL.VSD|3|?REQUIRED keyword applies to switches with values, line 3" \
               "$broken/LOOSE.VSD||?':(END)' out of function body...ignored" \
               "$broken/LOOSE.VSD|2|?Parameter definition outside function body at line 2" \
+              "$broken/HELP.VSD|2|?Description line not closed, line 2" \
+              "$broken/HELP.VSD|3|?Description string of invalid length, line 3" \
+              "$broken/HELP.VSD|4|?HELP keyword must supply help string, line 4" \
+              "$broken/HELP.VSD|5|?HELP keyword introduces invalid help string, line 5" \
+              "$broken/HELP.VSD|6|?Help string of invalid length, line 6" \
+              "$broken/HELP.VSD|8|?Description line outside function body at line 8" \
               "$work/GOOD.VSD||?VSK03: Function 'MISSING' not found"; do
     file=${case%%|*} message=${case#*|*|} line=${case#*|}
     line=${line%%|*}

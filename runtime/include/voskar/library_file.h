@@ -5,6 +5,13 @@
  * little-endian record count (0 to 100) and that many 150-byte records.
  * Every integer is little-endian; every text field is NUL-terminated and
  * padded with zeros, except that a switch name may fill all 16 bytes.
+ *
+ * A function with help texts has a help block right after its own: the
+ * same name field, one record per text, each with the flags word
+ * VSL_HELP_FLAGS (a pair no real record has), prompt "~" and the text in
+ * default_text; its name is that of the record it describes, or empty
+ * within its 16 bytes for a description line of the function. A reader
+ * that takes the first block of a name never loads it.
  */
 #ifndef VOSKAR_LIBRARY_FILE_H
 #define VOSKAR_LIBRARY_FILE_H
@@ -34,6 +41,7 @@ typedef unsigned long VskUint32;
 #define VSL_COUNT_SIZE 4
 #define VSL_BLOCK_HEAD (VSL_NAME_SIZE + VSL_COUNT_SIZE)
 #define VSL_MAX_RECORDS 100
+#define VSL_HELP_FLAGS 0x0018           /* PF_SWITCH | PF_REQUIRED: a help block's record */
 
 /* One parameter or switch, 150 bytes as the file stores it. */
 typedef struct LibraryRecord {

@@ -239,6 +239,22 @@ VOSKAR_API const char *vsk_value(const ParamDef *record);
 VOSKAR_API int vsk_format_usage(const CommandDef *command, const char *program, char *buffer,
                                 size_t size);
 
+/* The HELP text of the record of command whose whole name is name
+ * (letters a-z folded): "" for a record without one, null where command
+ * has no such record or was not loaded by the runtime. Lives as long as
+ * the load. */
+VOSKAR_API const char *vsk_help(const CommandDef *command, const char *name);
+
+/* Write the help text of command into buffer as vsk_format_usage writes
+ * its usage text, and return its whole length like snprintf (-1 when
+ * memory for the analysis cannot be had): the usage line; the function's
+ * description lines between two empty lines, where it has any; then each
+ * record's line of the usage text, followed by its HELP text's words on
+ * lines indented by 6 spaces and no longer than width columns (0: 80;
+ * below 20: 20). A command the runtime did not load has its usage text. */
+VOSKAR_API int vsk_format_help(const CommandDef *command, const char *program, int width,
+                               char *buffer, size_t size);
+
 /* What the user may have meant by the switch that error (of a vsk_parse
  * of command) refused: for ?VSK07 the switches the typed name abbreviates,
  * for ?VSK08 those near the token as typed, nearest first; only switches

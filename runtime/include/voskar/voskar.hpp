@@ -367,6 +367,34 @@ public:
         return std::string(buffer.data(), static_cast<std::size_t>(length));
     }
 
+    // The HELP text of the record of that name (letters a-z folded): empty
+    // for a record without one, none for no such record or a Command whose
+    // definition the runtime did not load.
+    std::optional<std::string_view> help(std::string_view name) const
+    {
+        std::string wanted(name);
+        const char *text = vsk_help(definition_.get(), wanted.c_str());
+        if (text == nullptr)
+            return std::nullopt;
+        return std::string_view(text);
+    }
+
+    // The help text of the definition with program as its name: the usage
+    // text with the description lines and each record's HELP text wrapped
+    // at width columns (0: 80; below 20: 20).
+    std::string help_text(std::string_view program, int width = 80) const
+    {
+        std::string name(program);
+        int length = vsk_format_help(definition_.get(), name.c_str(), width, nullptr, 0);
+        if (length < 0)
+            throw Error::no_memory();
+        std::vector<char> buffer(static_cast<std::size_t>(length) + 1);
+        if (vsk_format_help(definition_.get(), name.c_str(), width, buffer.data(),
+                            buffer.size()) < 0)
+            throw Error::no_memory();
+        return std::string(buffer.data(), static_cast<std::size_t>(length));
+    }
+
     // The record of that name (letters a-z folded); std::out_of_range when none.
     Record operator[](std::string_view name) { return Record(find(name)); }
     ConstRecord operator[](std::string_view name) const { return ConstRecord(find(name)); }
