@@ -18,33 +18,70 @@ std::string folded(std::string_view name)
     return key;
 }
 
-SwitchReader::SwitchReader(const std::vector<LibraryRecord> &records)
+// name's letters a-z folded into key, NUL-padded.
+static void fold_key(const char (&name)[VSL_RECORD_NAME_SIZE],
+                     std::array<char, VSL_RECORD_NAME_SIZE> &key)
 {
+    for (size_t i = 0; i < key.size(); ++i)
+        key[i] = vski_fold_letter(name[i]);
+}
+
+// The bytes of a NUL-padded key before its first NUL.
+static std::string_view key_text(const std::array<char, VSL_RECORD_NAME_SIZE> &key)
+{
+    return std::string_view(key.data(), strnlen(key.data(), key.size()));
+}
+
+void load_switches(SwitchReader &reader, const std::vector<LibraryRecord> &records)
+{
+    if (reader.holds_values) {
+        reader.scratch_command = {1, &reader.scratch};
+        vsk_release(&reader.scratch_command);
+        reader.holds_values = false;
+    }
+    reader.switches.clear();
+    reader.origin.clear();
     for (const LibraryRecord &r : records) {
         if (!(r.flags & PF_SWITCH))
             continue;
         ParamDef p{};
         p.flags = r.flags;
         std::memcpy(p.name, r.name, sizeof p.name);
-        switches.push_back(p);
-        origin.push_back(&r);
+        reader.switches.push_back(p);
+        reader.origin.push_back(&r);
     }
-    std::vector<std::string> key_of;
-    for (size_t i = 0; i < switches.size(); ++i) {
-        sorted.push_back(i);
-        key_of.push_back(folded(std::string_view(switches[i].name,
-                                                 strnlen(switches[i].name, sizeof switches[i].name))));
+    size_t count = reader.switches.size();
+    reader.keys.resize(count);
+    reader.sorted.resize(count);
+    for (size_t i = 0; i < count; ++i) {
+        fold_key(reader.switches[i].name, reader.keys[i]);
+        reader.sorted[i] = i;
     }
-    std::stable_sort(sorted.begin(), sorted.end(),
-                     [&key_of](size_t a, size_t b) { return key_of[a] < key_of[b]; });
-    for (size_t i : sorted)
-        keys.push_back(key_of[i]);
-    checked.assign(switches.size(), {-1, -1, -1, -1});
+    // In list order where two names fold alike; few switches, so by insertion.
+    for (size_t i = 1; i < count; ++i)
+        for (size_t j = i; j > 0 && key_text(reader.keys[j]) < key_text(reader.keys[j - 1]); --j) {
+            std::swap(reader.keys[j], reader.keys[j - 1]);
+            std::swap(reader.sorted[j], reader.sorted[j - 1]);
+        }
+    reader.ordered.resize(count);
+    for (size_t k = 0; k < count; ++k)
+        reader.ordered[k] = reader.switches[reader.sorted[k]];
+    for (SwitchReader::Matched &m : reader.recent)
+        m.known = false;
+    reader.replace = 0;
+    reader.last_key_valid = false;
+    reader.last_position = 0;
+    reader.checked.assign(count, {-1, -1, -1, -1});
+}
+
+SwitchReader::SwitchReader(const std::vector<LibraryRecord> &records)
+{
+    load_switches(*this, records);
 }
 
 SwitchReader::~SwitchReader()
 {
-    scratch_command = {1, &scratch[0]};
+    scratch_command = {1, &scratch};
     vsk_release(&scratch_command);      // the value copies the runtime made
 }
 
@@ -53,18 +90,17 @@ SwitchReader::~SwitchReader()
 static int ask_matcher(SwitchReader &reader, size_t at, size_t count, std::string_view typed,
                        size_t *index)
 {
-    size_t n = 0;
-    for (; n < count && at + n < reader.sorted.size(); ++n) {
-        reader.scratch[n] = reader.switches[reader.sorted[at + n]];
-        reader.scratch[n].next = nullptr;
-        if (n > 0)
-            reader.scratch[n - 1].next = &reader.scratch[n];
-    }
-    reader.scratch_command = {static_cast<int16_t>(n), n > 0 ? &reader.scratch[0] : nullptr};
+    size_t n = std::min(count, reader.ordered.size() - std::min(at, reader.ordered.size()));
+    ParamDef *first = n > 0 ? &reader.ordered[at] : nullptr;
+    for (size_t i = 0; i + 1 < n; ++i)
+        first[i].next = &first[i + 1];
+    CommandDef command = {static_cast<int16_t>(n), first};
     ParamDef *match;
-    int answer = vski_match_switch(&reader.scratch_command, typed.data(), typed.size(), &match);
+    int answer = vski_match_switch(&command, typed.data(), typed.size(), &match);
+    for (size_t i = 0; i + 1 < n; ++i)
+        first[i].next = nullptr;        // each alone again
     if (match != nullptr)
-        *index = reader.sorted[at + static_cast<size_t>(match - reader.scratch)];
+        *index = reader.sorted[at + static_cast<size_t>(match - first)];
     return answer;
 }
 
@@ -73,22 +109,23 @@ static int ask_matcher(SwitchReader &reader, size_t at, size_t count, std::strin
 // one's position when it can.
 static size_t first_key(SwitchReader &reader, std::string_view typed)
 {
-    char key[80];
+    char key[sizeof reader.last_key];
     size_t n = std::min(typed.size(), sizeof key);
     for (size_t i = 0; i < n; ++i)
         key[i] = vski_fold_letter(typed[i]);
     std::string_view k(key, n);
+    auto below = [k](const std::array<char, VSL_RECORD_NAME_SIZE> &a) { return key_text(a) < k; };
     size_t at = 0;
-    if (reader.last_key_valid && std::string_view(reader.last_key) <= k)
+    if (reader.last_key_valid && std::string_view(reader.last_key, reader.last_key_length) <= k)
         at = reader.last_position;
     else
         at = static_cast<size_t>(
-            std::lower_bound(reader.keys.begin(), reader.keys.end(), k,
-                             [](const std::string &a, std::string_view b) { return a < b; }) -
+            std::partition_point(reader.keys.begin(), reader.keys.end(), below) -
             reader.keys.begin());
-    while (at < reader.keys.size() && std::string_view(reader.keys[at]) < k)
+    while (at < reader.keys.size() && below(reader.keys[at]))
         ++at;
-    reader.last_key.assign(k);
+    std::memcpy(reader.last_key, key, n);
+    reader.last_key_length = n;
     reader.last_key_valid = true;
     reader.last_position = at;
     return at;
@@ -101,11 +138,12 @@ static size_t first_key(SwitchReader &reader, std::string_view typed)
 static const SwitchReader::Matched &matched(SwitchReader &reader, std::string_view typed)
 {
     for (const SwitchReader::Matched &m : reader.recent)
-        if (m.known && m.typed == typed)
+        if (m.known && std::string_view(m.typed, m.length) == typed)
             return m;
     SwitchReader::Matched &m = reader.recent[reader.replace];
     reader.replace ^= 1;
-    m.typed.assign(typed);
+    m.length = std::min(typed.size(), sizeof m.typed);
+    std::memcpy(m.typed, typed.data(), m.length);
     m.known = true;
     m.index = 0;
     m.match = ask_matcher(reader, first_key(reader, typed), 2, typed, &m.index);
@@ -151,9 +189,9 @@ Reading read_token(SwitchReader &reader, std::string_view token)
     size_t index = m.index;
     int &code = reader.checked[index][(t.negated ? 2u : 0u) + (t.has_value ? 1u : 0u)];
     if (code < 0) {
-        reader.scratch[0] = reader.switches[index];
-        reader.scratch[0].next = nullptr;
-        reader.scratch_command = {1, &reader.scratch[0]};
+        reader.scratch = reader.switches[index];
+        reader.scratch_command = {1, &reader.scratch};
+        reader.holds_values |= t.has_value != 0;
         Parse parse = {&reader.scratch_command, &vsk_no_prompts, HOLD_VALUE, nullptr, 0,
                        {nullptr, 0, 1}};   // one record: no index
         code = vski_resolve_switch(&parse, token.data(), token.size());

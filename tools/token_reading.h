@@ -25,25 +25,33 @@ struct Reading {
 // A function's switch records as the runtime sees them (a parameter never
 // matches a switch token), each known by the library record it came from,
 // with what the runtime said of the latest typed names and of each check.
-// Holds the value copies the runtime made until it is destroyed.
+// Holds the value copies the runtime made until it is destroyed or loaded
+// anew.
 struct SwitchReader {
     std::vector<ParamDef> switches;                 // in list order
     std::vector<const LibraryRecord *> origin;      // of each switch
-    std::vector<std::string> keys;                  // the names folded, in sorted order
-    std::vector<size_t> sorted;                     // the switch of each key
-    ParamDef scratch[2]{};              // the records the runtime is asked about
+    // The switches in the sorted order of their folded names, each alone
+    // (no next), with their folded names NUL-padded and the switch in list
+    // order each one is.
+    std::vector<ParamDef> ordered;
+    std::vector<std::array<char, VSL_RECORD_NAME_SIZE>> keys;
+    std::vector<size_t> sorted;
+    ParamDef scratch{};                 // the record the runtime resolves a token on
     CommandDef scratch_command{};
+    bool holds_values = false;          // the runtime made value copies for scratch
     struct Matched {
-        std::string typed;
+        char typed[80];
+        size_t length = 0;
         bool known = false;
         int match = 0;                  // the matcher's answer
         size_t index = 0;               // the switch it selected
     };
     Matched recent[2];                  // the latest two typed names
     size_t replace = 0;
-    std::string last_key;               // the latest typed name looked up, folded,
-    bool last_key_valid = false;        // and the first key not below it
-    size_t last_position = 0;
+    size_t last_position = 0;           // the first key not below the latest typed
+    char last_key[80];                  // name looked up, folded
+    size_t last_key_length = 0;
+    bool last_key_valid = false;
     // What the resolution of a token against each switch alone said, by
     // the token's NO form and value (-1: not asked yet): nothing else of a
     // token reaches the checks a selected record makes.
@@ -54,6 +62,11 @@ struct SwitchReader {
     SwitchReader(const SwitchReader &) = delete;
     SwitchReader &operator=(const SwitchReader &) = delete;
 };
+
+// Make reader that of records, as if constructed anew, keeping its buffers;
+// the value copies it held are freed. Throws std::bad_alloc when memory
+// runs out.
+void load_switches(SwitchReader &reader, const std::vector<LibraryRecord> &records);
 
 // How reader's function reads token (what follows a "/": no "/" in it, at
 // most 79 characters). Throws std::bad_alloc when memory runs out.
