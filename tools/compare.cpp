@@ -12,10 +12,10 @@
 #include <map>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 
 #include <voskar/params.h>
 
+#include "function_names.h"
 #include "letter_case.h"
 #include "token_reading.h"
 
@@ -412,18 +412,19 @@ static void compare_records(std::string_view function, const Records &old_record
 void compare_libraries(const std::vector<LibraryFunction> &old_library,
                        const std::vector<LibraryFunction> &new_library, Comparison &out)
 {
-    std::unordered_map<std::string, const LibraryFunction *> old_names, new_names;
-    for (const LibraryFunction &f : old_library)
-        old_names.emplace(folded(f.name), &f);
-    for (const LibraryFunction &f : new_library)
-        new_names.emplace(folded(f.name), &f);
+    FunctionNames old_names, new_names;
+    for (size_t i = 0; i < old_library.size(); ++i)
+        add_name(old_names, old_library[i].name.c_str(), i);
+    for (size_t j = 0; j < new_library.size(); ++j)
+        add_name(new_names, new_library[j].name.c_str(), j);
     for (const LibraryFunction &f : old_library) {
-        auto now = new_names.find(folded(f.name));
-        if (now == new_names.end()) {
+        long now = find_name(new_names, f.name.c_str());
+        if (now < 0) {
             add_line(out, true, f.name, "function removed");
             continue;
         }
-        const Records &old_records = f.records, &new_records = now->second->records;
+        const Records &old_records = f.records,
+                      &new_records = new_library[static_cast<size_t>(now)].records;
         if (old_records.size() == new_records.size() &&
             (old_records.empty() ||
              std::memcmp(old_records.data(), new_records.data(),
@@ -435,6 +436,6 @@ void compare_libraries(const std::vector<LibraryFunction> &old_library,
         compare_records(f.name, old_records, new_records, partner, reached, out);
     }
     for (const LibraryFunction &f : new_library)
-        if (old_names.find(folded(f.name)) == old_names.end())
+        if (find_name(old_names, f.name.c_str()) < 0)
             add_line(out, false, f.name, "function added");
 }

@@ -5,11 +5,11 @@
 #include <cstring>
 #include <new>
 #include <string>
-#include <unordered_set>
 
 #include <voskar/params.h>
 
 #include "compare.h"
+#include "function_names.h"
 #include "internal.h"
 #include "library_reader.h"
 #include "token_reading.h"
@@ -39,9 +39,9 @@ static bool read_library(const char *name, std::vector<LibraryFunction> &functio
     vski_file_source(&source, file, window);
     ReadResult result = vski_read_signature(&source);
     static LibraryBlock block;
-    std::unordered_set<std::string> seen;      // the names read so far, folded as a load folds
+    FunctionNames seen;                         // the names read so far
     while (result == VSL_OK && (result = vski_read_block(&source, &block, nullptr)) == VSL_OK)
-        if (seen.insert(folded(block.name)).second)
+        if (add_name(seen, block.name, functions.size()))
             functions.push_back({block.name, {block.records, block.records + block.count}});
     std::fclose(file);
     if (result == VSL_END)
