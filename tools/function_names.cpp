@@ -1,5 +1,6 @@
 // function_names.cpp - the hashed set of folded function names: a name's
-// eight bytes are its key, spread by a multiplication.
+// eight bytes are its key, spread by a multiplication whose top bits
+// choose its slot.
 #include "function_names.h"
 
 #include "letter_case.h"
@@ -17,7 +18,8 @@ static std::uint64_t key_of(const char *name)
 static std::size_t slot_of(const FunctionNames &names, std::uint64_t key)
 {
     std::size_t mask = names.slots.size() - 1;
-    std::size_t at = static_cast<std::size_t>((key * 0x9E3779B97F4A7C15u) >> 32) & mask;
+    // The product's top bits are the ones every byte of the key reaches.
+    std::size_t at = static_cast<std::size_t>((key * 0x9E3779B97F4A7C15u) >> names.shift);
     while (names.slots[at].number != 0 && names.slots[at].key != key)
         at = (at + 1) & mask;
     return at;
@@ -28,6 +30,9 @@ static void grow(FunctionNames &names)
 {
     std::vector<FunctionNames::Slot> old(names.slots.empty() ? 16 : 2 * names.slots.size());
     old.swap(names.slots);
+    names.shift = 64;
+    for (std::size_t n = names.slots.size(); n > 1; n /= 2)
+        --names.shift;
     for (const FunctionNames::Slot &s : old)
         if (s.number != 0)
             names.slots[slot_of(names, s.key)] = s;

@@ -16,6 +16,7 @@ struct FunctionNames {
     };
     std::vector<Slot> slots;
     std::size_t count = 0;
+    unsigned shift = 64;            // 64 - log2(slots.size())
 };
 
 // Add name under number unless it is there already: whether it was added.
