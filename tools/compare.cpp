@@ -243,14 +243,17 @@ static std::vector<long> pairs(const Records &from, const Records &to)
     return partner;
 }
 
-// The token findings of one function; partner[i] is the namesake in NEW of
+// The token findings of one function, read by old_reader and new_reader
+// (loaded here with its records); partner[i] is the namesake in NEW of
 // OLD's record i (or -1), and reached[i] tells whether a token OLD accepts
 // selects that record.
 static void compare_tokens(std::string_view function, const Records &old_records,
                            const Records &new_records, const std::vector<long> &partner,
+                           SwitchReader &old_reader, SwitchReader &new_reader,
                            std::vector<bool> &reached, Comparison &out)
 {
-    SwitchReader old_reader(old_records), new_reader(new_records);
+    load_switches(old_reader, old_records);
+    load_switches(new_reader, new_records);
     std::vector<Group> groups;
     std::map<GroupKey, size_t> group_of;
     struct Recent {
@@ -413,6 +416,7 @@ void compare_libraries(const std::vector<LibraryFunction> &old_library,
                        const std::vector<LibraryFunction> &new_library, Comparison &out)
 {
     FunctionNames old_names, new_names;
+    SwitchReader old_reader({}), new_reader({});       // loaded for each function
     for (size_t i = 0; i < old_library.size(); ++i)
         add_name(old_names, old_library[i].name.c_str(), i);
     for (size_t j = 0; j < new_library.size(); ++j)
@@ -432,7 +436,8 @@ void compare_libraries(const std::vector<LibraryFunction> &old_library,
             continue;                           // the same bytes read every token alike
         std::vector<long> partner = pairs(old_records, new_records);
         std::vector<bool> reached(old_records.size(), false);
-        compare_tokens(f.name, old_records, new_records, partner, reached, out);
+        compare_tokens(f.name, old_records, new_records, partner, old_reader, new_reader, reached,
+                       out);
         compare_records(f.name, old_records, new_records, partner, reached, out);
     }
     for (const LibraryFunction &f : new_library)
