@@ -261,8 +261,8 @@ static void compare_tokens(std::string_view function, const Records &old_records
         const size_t *group = nullptr;
     } recent[4];
     for_each_token(old_records, new_records, [&](std::string_view token, bool value) {
-        Reading old_reading = read_token(old_reader, token);
-        Reading new_reading = read_token(new_reader, token);
+        Reading old_reading, new_reading;
+        read_token_twice(old_reader, new_reader, token, old_reading, new_reading);
         if (old_reading.code == 0)
             reached[static_cast<size_t>(old_reading.record - old_records.data())] = true;
         if (old_reading.code != 0 && new_reading.code != 0)

@@ -170,14 +170,11 @@ std::vector<const LibraryRecord *> abbreviated(SwitchReader &reader, std::string
     return records;
 }
 
-Reading read_token(SwitchReader &reader, std::string_view token)
+// How reader's function reads token, which vski_read_switch_token read
+// into t (a token it reads).
+static Reading reading_of(SwitchReader &reader, std::string_view token, const SwitchToken &t)
 {
     Reading out;
-    SwitchToken t;
-    if (!vski_read_switch_token(token.data(), token.size(), &t)) {
-        out.code = VSK_INVALID_NO;
-        return out;
-    }
     const SwitchReader::Matched &m = matched(reader, std::string_view(t.typed, t.typed_length));
     if (m.match != MATCH_ONE) {
         out.code = m.match == MATCH_NONE ? VSK_ILLEGAL_SWITCH : VSK_AMBIGUOUS_SWITCH;
@@ -204,4 +201,28 @@ Reading read_token(SwitchReader &reader, std::string_view token)
         out.negated = t.negated;
     }
     return out;
+}
+
+Reading read_token(SwitchReader &reader, std::string_view token)
+{
+    SwitchToken t;
+    if (!vski_read_switch_token(token.data(), token.size(), &t)) {
+        Reading out;
+        out.code = VSK_INVALID_NO;
+        return out;
+    }
+    return reading_of(reader, token, t);
+}
+
+void read_token_twice(SwitchReader &first, SwitchReader &second, std::string_view token,
+                      Reading &by_first, Reading &by_second)
+{
+    SwitchToken t;
+    if (!vski_read_switch_token(token.data(), token.size(), &t)) {
+        by_first = by_second = Reading{};
+        by_first.code = by_second.code = VSK_INVALID_NO;
+        return;
+    }
+    by_first = reading_of(first, token, t);
+    by_second = reading_of(second, token, t);
 }

@@ -72,6 +72,10 @@ void load_switches(SwitchReader &reader, const std::vector<LibraryRecord> &recor
 // most 79 characters). Throws std::bad_alloc when memory runs out.
 Reading read_token(SwitchReader &reader, std::string_view token);
 
+// read_token by first and by second, the token read once for both.
+void read_token_twice(SwitchReader &first, SwitchReader &second, std::string_view token,
+                      Reading &by_first, Reading &by_second);
+
 // The switches, in list order, whose names the typed name of token begins.
 std::vector<const LibraryRecord *> abbreviated(SwitchReader &reader, std::string_view token);
 
