@@ -23,7 +23,7 @@ static void fold_key(const char (&name)[VSL_RECORD_NAME_SIZE],
                      std::array<char, VSL_RECORD_NAME_SIZE> &key)
 {
     for (size_t i = 0; i < key.size(); ++i)
-        key[i] = vski_fold_letter(name[i]);
+        key[i] = VSKI_FOLD_LETTER(name[i]);
 }
 
 // The bytes of a NUL-padded key before its first NUL.
@@ -112,7 +112,7 @@ static size_t first_key(SwitchReader &reader, std::string_view typed)
     char key[sizeof reader.last_key];
     size_t n = std::min(typed.size(), sizeof key);
     for (size_t i = 0; i < n; ++i)
-        key[i] = vski_fold_letter(typed[i]);
+        key[i] = VSKI_FOLD_LETTER(typed[i]);
     std::string_view k(key, n);
     auto below = [k](const std::array<char, VSL_RECORD_NAME_SIZE> &a) { return key_text(a) < k; };
     size_t at = 0;
