@@ -71,7 +71,16 @@ void load_switches(SwitchReader &reader, const std::vector<LibraryRecord> &recor
     reader.replace = 0;
     reader.last_key_valid = false;
     reader.last_position = 0;
-    reader.checked.assign(count, {-1, -1, -1, -1});
+    reader.checked_entry.resize(count);
+    for (size_t i = 0; i < count; ++i) {
+        unsigned flags = reader.switches[i].flags;
+        size_t e = 0;
+        while (e < reader.checked.size() && reader.checked[e].first != flags)
+            ++e;
+        if (e == reader.checked.size())
+            reader.checked.push_back({flags, {-1, -1, -1, -1}});
+        reader.checked_entry[i] = e;
+    }
 }
 
 SwitchReader::SwitchReader(const std::vector<LibraryRecord> &records)
@@ -184,7 +193,8 @@ static Reading reading_of(SwitchReader &reader, std::string_view token, const Sw
     // it there too, and what the runtime's resolution says of the token is
     // what it says in the whole function.
     size_t index = m.index;
-    int &code = reader.checked[index][(t.negated ? 2u : 0u) + (t.has_value ? 1u : 0u)];
+    int &code = reader.checked[reader.checked_entry[index]]
+                              .second[(t.negated ? 2u : 0u) + (t.has_value ? 1u : 0u)];
     if (code < 0) {
         reader.scratch = reader.switches[index];
         reader.scratch_command = {1, &reader.scratch};

@@ -52,10 +52,12 @@ struct SwitchReader {
     char last_key[80];                  // name looked up, folded
     size_t last_key_length = 0;
     bool last_key_valid = false;
-    // What the resolution of a token against each switch alone said, by
-    // the token's NO form and value (-1: not asked yet): nothing else of a
-    // token reaches the checks a selected record makes.
-    std::vector<std::array<int, 4>> checked;
+    // What the resolution of a token against a switch alone said, by the
+    // switch's flags and the token's NO form and value (-1: not asked yet):
+    // nothing else of a record or a token reaches the checks a selected
+    // record makes. Kept from one load to the next; the entry of each switch.
+    std::vector<std::pair<unsigned, std::array<int, 4>>> checked;
+    std::vector<size_t> checked_entry;
 
     explicit SwitchReader(const std::vector<LibraryRecord> &records);
     ~SwitchReader();
