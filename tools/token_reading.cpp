@@ -18,18 +18,24 @@ std::string folded(std::string_view name)
     return key;
 }
 
-// name's letters a-z folded into key, NUL-padded.
-static void fold_key(const char (&name)[VSL_RECORD_NAME_SIZE],
-                     std::array<char, VSL_RECORD_NAME_SIZE> &key)
+// name's letters a-z folded into key.
+static void fold_key(const char (&name)[VSL_RECORD_NAME_SIZE], SwitchReader::Key &key)
 {
-    for (size_t i = 0; i < key.size(); ++i)
-        key[i] = VSKI_FOLD_LETTER(name[i]);
+    key.length = 0;
+    while (key.length < sizeof key.text && name[key.length] != '\0') {
+        key.text[key.length] = VSKI_FOLD_LETTER(name[key.length]);
+        ++key.length;
+    }
 }
 
-// The bytes of a NUL-padded key before its first NUL.
-static std::string_view key_text(const std::array<char, VSL_RECORD_NAME_SIZE> &key)
+// Whether a[0..an) comes before b[0..bn) in byte order, a beginning before
+// what it begins.
+static bool before(const char *a, size_t an, const char *b, size_t bn)
 {
-    return std::string_view(key.data(), strnlen(key.data(), key.size()));
+    for (size_t i = 0; i < an && i < bn; ++i)
+        if (a[i] != b[i])
+            return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[i]);
+    return an < bn;
 }
 
 void load_switches(SwitchReader &reader, const std::vector<LibraryRecord> &records)
@@ -59,7 +65,9 @@ void load_switches(SwitchReader &reader, const std::vector<LibraryRecord> &recor
     }
     // In list order where two names fold alike; few switches, so by insertion.
     for (size_t i = 1; i < count; ++i)
-        for (size_t j = i; j > 0 && key_text(reader.keys[j]) < key_text(reader.keys[j - 1]); --j) {
+        for (size_t j = i; j > 0 && before(reader.keys[j].text, reader.keys[j].length,
+                                           reader.keys[j - 1].text, reader.keys[j - 1].length);
+             --j) {
             std::swap(reader.keys[j], reader.keys[j - 1]);
             std::swap(reader.sorted[j], reader.sorted[j - 1]);
         }
@@ -122,10 +130,9 @@ static size_t first_key(SwitchReader &reader, std::string_view typed)
     size_t n = std::min(typed.size(), sizeof key);
     for (size_t i = 0; i < n; ++i)
         key[i] = VSKI_FOLD_LETTER(typed[i]);
-    std::string_view k(key, n);
-    auto below = [k](const std::array<char, VSL_RECORD_NAME_SIZE> &a) { return key_text(a) < k; };
+    auto below = [&key, n](const SwitchReader::Key &a) { return before(a.text, a.length, key, n); };
     size_t at = 0;
-    if (reader.last_key_valid && std::string_view(reader.last_key, reader.last_key_length) <= k)
+    if (reader.last_key_valid && !before(key, n, reader.last_key, reader.last_key_length))
         at = reader.last_position;
     else
         at = static_cast<size_t>(

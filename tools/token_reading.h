@@ -31,10 +31,14 @@ struct SwitchReader {
     std::vector<ParamDef> switches;                 // in list order
     std::vector<const LibraryRecord *> origin;      // of each switch
     // The switches in the sorted order of their folded names, each alone
-    // (no next), with their folded names NUL-padded and the switch in list
-    // order each one is.
+    // (no next), with their folded names and the switch in list order each
+    // one is.
     std::vector<ParamDef> ordered;
-    std::vector<std::array<char, VSL_RECORD_NAME_SIZE>> keys;
+    struct Key {
+        char text[VSL_RECORD_NAME_SIZE];
+        size_t length;
+    };
+    std::vector<Key> keys;
     std::vector<size_t> sorted;
     ParamDef scratch{};                 // the record the runtime resolves a token on
     CommandDef scratch_command{};
