@@ -72,8 +72,10 @@ void load_switches(SwitchReader &reader, const std::vector<LibraryRecord> &recor
             std::swap(reader.sorted[j], reader.sorted[j - 1]);
         }
     reader.ordered.resize(count);
-    for (size_t k = 0; k < count; ++k)
+    for (size_t k = 0; k < count; ++k) {
         reader.ordered[k] = reader.switches[reader.sorted[k]];
+        reader.ordered[k].next = k + 1 < count ? &reader.ordered[k + 1] : nullptr;
+    }
     for (SwitchReader::Matched &m : reader.recent)
         m.known = false;
     reader.replace = 0;
@@ -108,14 +110,16 @@ static int ask_matcher(SwitchReader &reader, size_t at, size_t count, std::strin
                        size_t *index)
 {
     size_t n = std::min(count, reader.ordered.size() - std::min(at, reader.ordered.size()));
-    ParamDef *first = n > 0 ? &reader.ordered[at] : nullptr;
-    for (size_t i = 0; i + 1 < n; ++i)
-        first[i].next = &first[i + 1];
+    ParamDef *first = n > 0 ? &reader.ordered[at] : nullptr, *after = nullptr;
+    if (n > 0) {                        // the list cut after the n-th
+        after = first[n - 1].next;
+        first[n - 1].next = nullptr;
+    }
     CommandDef command = {static_cast<int16_t>(n), first};
     ParamDef *match;
     int answer = vski_match_switch(&command, typed.data(), typed.size(), &match);
-    for (size_t i = 0; i + 1 < n; ++i)
-        first[i].next = nullptr;        // each alone again
+    if (n > 0)
+        first[n - 1].next = after;
     if (match != nullptr)
         *index = reader.sorted[at + static_cast<size_t>(match - first)];
     return answer;
@@ -150,7 +154,11 @@ static size_t first_key(SwitchReader &reader, std::string_view typed)
 // The switches whose names the typed name begins are those whose folded
 // names begin with it folded: a run in sorted order that starts at the
 // first key not below it. So the matcher's answer over that key and the
-// next is its answer over the whole function.
+// next is its answer over the whole function. A few switches are matched
+// as a whole (eight or fewer, as the runtime's own parse does): the search
+// for the first key would cost more.
+enum { WHOLE_LIST_UP_TO = 8 };
+
 static const SwitchReader::Matched &matched(SwitchReader &reader, std::string_view typed)
 {
     for (const SwitchReader::Matched &m : reader.recent)
@@ -162,7 +170,10 @@ static const SwitchReader::Matched &matched(SwitchReader &reader, std::string_vi
     std::memcpy(m.typed, typed.data(), m.length);
     m.known = true;
     m.index = 0;
-    m.match = ask_matcher(reader, first_key(reader, typed), 2, typed, &m.index);
+    if (reader.ordered.size() <= WHOLE_LIST_UP_TO)
+        m.match = ask_matcher(reader, 0, reader.ordered.size(), typed, &m.index);
+    else
+        m.match = ask_matcher(reader, first_key(reader, typed), 2, typed, &m.index);
     return m;
 }
 
