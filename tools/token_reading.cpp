@@ -198,14 +198,18 @@ std::vector<const LibraryRecord *> abbreviated(SwitchReader &reader, std::string
 }
 
 // How reader's function reads token, which vski_read_switch_token read
-// into t (a token it reads).
-static Reading reading_of(SwitchReader &reader, std::string_view token, const SwitchToken &t)
+// into t (a token it reads), into out, field by field: a Reading returned
+// whole is copied in pieces wider than the stores that made it, which the
+// processor cannot forward.
+static void reading_of(SwitchReader &reader, std::string_view token, const SwitchToken &t,
+                       Reading &out)
 {
-    Reading out;
     const SwitchReader::Matched &m = matched(reader, std::string_view(t.typed, t.typed_length));
+    out.record = nullptr;
+    out.negated = false;
     if (m.match != MATCH_ONE) {
         out.code = m.match == MATCH_NONE ? VSK_ILLEGAL_SWITCH : VSK_AMBIGUOUS_SWITCH;
-        return out;
+        return;
     }
     // The one record selected, resolved by itself: the typed name selects
     // it there too, and what the runtime's resolution says of the token is
@@ -226,9 +230,8 @@ static Reading reading_of(SwitchReader &reader, std::string_view token, const Sw
     out.code = code;
     if (code == 0) {
         out.record = reader.origin[index];
-        out.negated = t.negated;
+        out.negated = t.negated != 0;
     }
-    return out;
 }
 
 Reading read_token(SwitchReader &reader, std::string_view token)
@@ -239,7 +242,9 @@ Reading read_token(SwitchReader &reader, std::string_view token)
         out.code = VSK_INVALID_NO;
         return out;
     }
-    return reading_of(reader, token, t);
+    Reading out;
+    reading_of(reader, token, t, out);
+    return out;
 }
 
 void read_token_twice(SwitchReader &first, SwitchReader &second, std::string_view token,
@@ -251,6 +256,6 @@ void read_token_twice(SwitchReader &first, SwitchReader &second, std::string_vie
         by_first.code = by_second.code = VSK_INVALID_NO;
         return;
     }
-    by_first = reading_of(first, token, t);
-    by_second = reading_of(second, token, t);
+    reading_of(first, token, t, by_first);
+    reading_of(second, token, t, by_second);
 }
