@@ -38,6 +38,16 @@ static bool before(const char *a, size_t an, const char *b, size_t bn)
     return an < bn;
 }
 
+// Whether a[0..n) and b[0..n) are the same bytes: for names of a few
+// bytes, cheaper than a call of memcmp.
+static bool same_bytes(const char *a, const char *b, size_t n)
+{
+    for (size_t i = 0; i < n; ++i)
+        if (a[i] != b[i])
+            return false;
+    return true;
+}
+
 void load_switches(SwitchReader &reader, const std::vector<LibraryRecord> &records)
 {
     if (reader.holds_values) {
@@ -162,7 +172,7 @@ enum { WHOLE_LIST_UP_TO = 8 };
 static const SwitchReader::Matched &matched(SwitchReader &reader, std::string_view typed)
 {
     for (const SwitchReader::Matched &m : reader.recent)
-        if (m.known && std::string_view(m.typed, m.length) == typed)
+        if (m.known && m.length == typed.size() && same_bytes(m.typed, typed.data(), m.length))
             return m;
     SwitchReader::Matched &m = reader.recent[reader.replace];
     reader.replace ^= 1;
