@@ -76,6 +76,7 @@ template <class Spell>
 static void for_each_token(const Records &a, const Records &b, Spell spell)
 {
     std::vector<std::string_view> names;
+    names.reserve(a.size() + b.size());
     for (const Records *records : {&a, &b})
         for (const LibraryRecord &r : *records)
             if (r.flags & PF_SWITCH) {
@@ -225,6 +226,7 @@ static PairingKey pairing_key(const LibraryRecord &r)
 static std::vector<long> pairs(const Records &from, const Records &to)
 {
     std::vector<std::pair<PairingKey, long>> waiting;   // by name, then list order
+    waiting.reserve(to.size());
     for (size_t j = 0; j < to.size(); ++j)
         waiting.emplace_back(pairing_key(to[j]), static_cast<long>(j));
     std::sort(waiting.begin(), waiting.end());
