@@ -68,10 +68,11 @@ static bool same_name(std::string_view a, std::string_view b)
     return true;
 }
 
-// Call spell(text, value) once for every spelling of a function: every
-// non-empty beginning of every switch name of both definitions that holds
-// no "/", NO followed by each, each without and with a value ("=x"), and
-// the empty name with a value alone.
+// Call spell(texts, values, count) for every spelling of a function, in
+// runs of count that one buffer holds: every non-empty beginning of every
+// switch name of both definitions that holds no "/", NO followed by each,
+// each without and with a value ("=x"), and the empty name with a value
+// alone.
 template <class Spell>
 static void for_each_token(const Records &a, const Records &b, Spell spell)
 {
@@ -93,8 +94,11 @@ static void for_each_token(const Records &a, const Records &b, Spell spell)
         auto at = std::lower_bound(names.begin(), names.end(), text);
         return at != names.end() && at->substr(0, text.size()) == text;
     };
-    char plain[2 + VSL_RECORD_NAME_SIZE] = {'N', 'O'}, valued[sizeof plain + 2] = {'N', 'O'};
-    spell(std::string_view("=x"), true);
+    // "NO", a beginning, "=x": the four spellings of the beginning in one.
+    char text[2 + VSL_RECORD_NAME_SIZE + 2] = {'N', 'O'};
+    static const bool values[4] = {false, true, false, true};
+    std::string_view alone[1] = {"=x"};
+    spell(alone, values + 1, 1);
     for (size_t i = 0; i < names.size(); ++i) {
         std::string_view name = names[i];
         size_t shared = 0;
@@ -102,16 +106,13 @@ static void for_each_token(const Records &a, const Records &b, Spell spell)
             while (shared < name.size() && shared < names[i - 1].size() &&
                    name[shared] == names[i - 1][shared])
                 ++shared;
-        std::memcpy(plain + 2, name.data(), name.size());
         for (size_t n = shared + 1; n <= name.size(); ++n) {
-            std::memcpy(valued + 2, name.data(), n);
-            std::memcpy(valued + 2 + n, "=x", 2);
-            spell(std::string_view(plain + 2, n), false);
-            spell(std::string_view(valued + 2, n + 2), true);
-            if (is_beginning(std::string_view(plain, n + 2)))
-                continue;                       // NO and it: a beginning itself
-            spell(std::string_view(plain, n + 2), false);
-            spell(std::string_view(valued, n + 4), true);
+            std::memcpy(text + 2, name.data(), n);
+            std::memcpy(text + 2 + n, "=x", 2);
+            std::string_view four[4] = {{text + 2, n}, {text + 2, n + 2}, {text, n + 2},
+                                        {text, n + 4}};
+            // NO and it, a beginning itself, is spelled there.
+            spell(four, values, is_beginning(four[2]) ? 2 : 4);
         }
     }
 }
@@ -262,9 +263,9 @@ static void compare_tokens(std::string_view function, const Records &old_records
         const GroupKey *key = nullptr;
         const size_t *group = nullptr;
     } recent[4];
-    for_each_token(old_records, new_records, [&](std::string_view token, bool value) {
-        Reading old_reading, new_reading;
-        read_token_twice(old_reader, new_reader, token, old_reading, new_reading);
+    Reading old_readings[4], new_readings[4];
+    auto compare_token = [&](std::string_view token, bool value, const Reading &old_reading,
+                             const Reading &new_reading) {
         if (old_reading.code == 0)
             reached[static_cast<size_t>(old_reading.record - old_records.data())] = true;
         if (old_reading.code != 0 && new_reading.code != 0)
@@ -302,7 +303,14 @@ static void compare_tokens(std::string_view function, const Records &old_records
             hint = {&at->first, &at->second};
         }
         groups[*hint.group].spellings.emplace_back(token);
-    });
+    };
+    for_each_token(old_records, new_records,
+                   [&](const std::string_view *tokens, const bool *values, size_t count) {
+                       read_tokens_twice(old_reader, new_reader, tokens, count, old_readings,
+                                         new_readings);
+                       for (size_t k = 0; k < count; ++k)
+                           compare_token(tokens[k], values[k], old_readings[k], new_readings[k]);
+                   });
     for (Group &g : groups)
         std::sort(g.spellings.begin(), g.spellings.end(), shorter);
     std::sort(groups.begin(), groups.end(), [](const Group &a, const Group &b) {

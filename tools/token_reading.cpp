@@ -211,10 +211,9 @@ std::vector<const LibraryRecord *> abbreviated(SwitchReader &reader, std::string
 // into t (a token it reads), into out, field by field: a Reading returned
 // whole is copied in pieces wider than the stores that made it, which the
 // processor cannot forward.
-static void reading_of(SwitchReader &reader, std::string_view token, const SwitchToken &t,
-                       Reading &out)
+static void reading_of(SwitchReader &reader, const SwitchReader::Matched &m,
+                       std::string_view token, const SwitchToken &t, Reading &out)
 {
-    const SwitchReader::Matched &m = matched(reader, std::string_view(t.typed, t.typed_length));
     out.record = nullptr;
     out.negated = false;
     if (m.match != MATCH_ONE) {
@@ -253,19 +252,30 @@ Reading read_token(SwitchReader &reader, std::string_view token)
         return out;
     }
     Reading out;
-    reading_of(reader, token, t, out);
+    reading_of(reader, matched(reader, std::string_view(t.typed, t.typed_length)), token, t, out);
     return out;
 }
 
-void read_token_twice(SwitchReader &first, SwitchReader &second, std::string_view token,
-                      Reading &by_first, Reading &by_second)
+void read_tokens_twice(SwitchReader &first, SwitchReader &second, const std::string_view *tokens,
+                       size_t count, Reading *by_first, Reading *by_second)
 {
-    SwitchToken t;
-    if (!vski_read_switch_token(token.data(), token.size(), &t)) {
-        by_first = by_second = Reading{};
-        by_first.code = by_second.code = VSK_INVALID_NO;
-        return;
+    const SwitchReader::Matched *in_first = nullptr, *in_second = nullptr;
+    const char *typed = nullptr;        // the typed name they are of
+    size_t typed_length = 0;
+    for (size_t k = 0; k < count; ++k) {
+        SwitchToken t;
+        if (!vski_read_switch_token(tokens[k].data(), tokens[k].size(), &t)) {
+            by_first[k] = by_second[k] = Reading{};
+            by_first[k].code = by_second[k].code = VSK_INVALID_NO;
+            continue;
+        }
+        if (in_first == nullptr || t.typed != typed || t.typed_length != typed_length) {
+            typed = t.typed;
+            typed_length = t.typed_length;
+            in_first = &matched(first, std::string_view(typed, typed_length));
+            in_second = &matched(second, std::string_view(typed, typed_length));
+        }
+        reading_of(first, *in_first, tokens[k], t, by_first[k]);
+        reading_of(second, *in_second, tokens[k], t, by_second[k]);
     }
-    reading_of(first, token, t, by_first);
-    reading_of(second, token, t, by_second);
 }

@@ -78,9 +78,11 @@ void load_switches(SwitchReader &reader, const std::vector<LibraryRecord> &recor
 // most 79 characters). Throws std::bad_alloc when memory runs out.
 Reading read_token(SwitchReader &reader, std::string_view token);
 
-// read_token by first and by second, the token read once for both.
-void read_token_twice(SwitchReader &first, SwitchReader &second, std::string_view token,
-                      Reading &by_first, Reading &by_second);
+// read_token by first and by second of each of tokens[0..count) into
+// by_first[k] and by_second[k], each token read once for both; a typed name
+// that lies where the one before lay (the same bytes) is matched once.
+void read_tokens_twice(SwitchReader &first, SwitchReader &second, const std::string_view *tokens,
+                       size_t count, Reading *by_first, Reading *by_second);
 
 // The switches, in list order, whose names the typed name of token begins.
 std::vector<const LibraryRecord *> abbreviated(SwitchReader &reader, std::string_view token);
