@@ -122,6 +122,57 @@ TEST_P(TokenReading, AsTheRuntimeParsesTheWholeFunction)
     }
 }
 
+// Two definitions reading runs of tokens at once give what each reads of
+// each token alone: runs of tokens each of its own, and runs that lie in
+// one buffer the next run overwrites ("NO", a beginning and "=x", as the
+// comparison spells them).
+TEST_P(TokenReading, RunsReadTwiceAsEachAlone)
+{
+    std::vector<LibraryRecord> records, fewer;
+    for (const auto &[flags, name] : GetParam().records)
+        records.push_back(record_of(flags, name));
+    fewer.assign(records.begin(), records.end() - (records.empty() ? 0 : 1));
+    SwitchReader first(records), second(fewer), first_alone(records), second_alone(fewer);
+    std::set<std::string> tokens = tokens_for(records);
+    char text[2 + 80] = {'N', 'O'};
+    for (const std::string &token : tokens) {
+        std::string name = token.substr(0, token.find('='));
+        if (name.size() > 76)
+            continue;
+        SCOPED_TRACE("beginning /" + name);
+        std::memcpy(text + 2, name.data(), name.size());
+        std::memcpy(text + 2 + name.size(), "=x", 2);
+        size_t n = name.size();
+        std::string_view run[4] = {{text + 2, n}, {text + 2, n + 2}, {text, n + 2}, {text, n + 4}};
+        size_t count = n == 0 ? 1 : 4;
+        if (n == 0)
+            run[0] = {text + 2, 2};              // "=x" alone
+        std::vector<std::string_view> apart;     // this token, the next two, its beginning
+        for (auto at = tokens.find(token); at != tokens.end() && apart.size() < 3; ++at)
+            apart.push_back(*at);
+        if (token.size() > 1)
+            apart.push_back(std::string_view(token).substr(0, token.size() - 1));   // where it lies
+        Reading by_first[4], by_second[4];
+        read_tokens_twice(first, second, apart.data(), apart.size(), by_first, by_second);
+        for (size_t k = 0; k < apart.size(); ++k) {
+            SCOPED_TRACE("token /" + std::string(apart[k]));
+            EXPECT_EQ(by_first[k].code, read_token(first_alone, apart[k]).code);
+            EXPECT_EQ(by_second[k].code, read_token(second_alone, apart[k]).code);
+        }
+        read_tokens_twice(first, second, run, count, by_first, by_second);
+        for (size_t k = 0; k < count; ++k) {
+            SCOPED_TRACE("token /" + std::string(run[k]));
+            Reading a = read_token(first_alone, run[k]), b = read_token(second_alone, run[k]);
+            EXPECT_EQ(by_first[k].code, a.code);
+            EXPECT_EQ(by_first[k].record, a.record);
+            EXPECT_EQ(by_first[k].negated, a.negated);
+            EXPECT_EQ(by_second[k].code, b.code);
+            EXPECT_EQ(by_second[k].record, b.record);
+            EXPECT_EQ(by_second[k].negated, b.negated);
+        }
+    }
+}
+
 // Many switches beginning alike, in no order: the matcher's neighbours.
 Definition crowded()
 {

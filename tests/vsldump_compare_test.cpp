@@ -293,6 +293,35 @@ TEST(CompareLibraries, RecordsOfOneNamePairOffInOrder)
     EXPECT_EQ(r.status, 0);
 }
 
+
+// Functions pair by their names with the letters a-z folded, as a load
+// finds them; a later block of an earlier name, in either case, is never
+// loaded and so never compared. Enough functions that the names are
+// hashed into more than one table size.
+TEST(CompareLibraries, FunctionsPairByFoldedNameFirstBlockOnly)
+{
+    std::string dir = make_temp_dir();
+    std::string x = record(0x0010, "X"), y = record(0x0010, "Y"), z = record(0x0010, "Z");
+    std::vector<std::string> old_blocks = {block("app", {x}), block("APP", {y}),
+                                           block("Tool", {x}), block("GONE", {x})};
+    std::vector<std::string> new_blocks = {block("App", {x, y}), block("tool", {x}),
+                                           block("TOOL", {z})};
+    for (int i = 0; i < 100; ++i) {
+        std::string name = "F" + std::to_string(i);
+        old_blocks.push_back(block(name, {x}));
+        new_blocks.push_back(block(i % 2 ? name : "f" + name.substr(1), {x}));
+    }
+    new_blocks.push_back(block("Added", {x}));
+    write_file(dir + "/OLD.VSL", library_file(old_blocks));
+    write_file(dir + "/NEW.VSL", library_file(new_blocks));
+    RunResult r = run_program(VSLDUMP_PATH, {"--compare", "OLD.VSL", "NEW.VSL"}, "", dir);
+    EXPECT_EQ(r.out, "  app: /Y (Y) now accepted\n"
+                     "  app: /Y added\n"
+                     "! GONE: function removed\n"
+                     "  Added: function added\n"
+                     "1 breaking, 3 other changes\n");
+    EXPECT_EQ(r.status, 1);
+}
 TEST(CompareLibraries, DirectoryIsNoLibrary)
 {
     SKIP_UNDER_WINE(wine_directories);

@@ -12,10 +12,10 @@
 #include <map>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 
 #include <voskar/params.h>
 
+#include "function_names.h"
 #include "letter_case.h"
 #include "spelling_runs.h"
 #include "token_reading.h"
@@ -69,14 +69,16 @@ static bool same_name(std::string_view a, std::string_view b)
     return true;
 }
 
-// Call spell(text, value) once for every spelling of a function: every
-// non-empty beginning of every switch name of both definitions that holds
-// no "/", NO followed by each, each without and with a value ("=x"), and
-// the empty name with a value alone.
+// Call spell(texts, values, count) for every spelling of a function, in
+// runs of count that one buffer holds: every non-empty beginning of every
+// switch name of both definitions that holds no "/", NO followed by each,
+// each without and with a value ("=x"), and the empty name with a value
+// alone.
 template <class Spell>
 static void for_each_token(const Records &a, const Records &b, Spell spell)
 {
     std::vector<std::string_view> names;
+    names.reserve(a.size() + b.size());
     for (const Records *records : {&a, &b})
         for (const LibraryRecord &r : *records)
             if (r.flags & PF_SWITCH) {
@@ -93,8 +95,11 @@ static void for_each_token(const Records &a, const Records &b, Spell spell)
         auto at = std::lower_bound(names.begin(), names.end(), text);
         return at != names.end() && at->substr(0, text.size()) == text;
     };
-    char plain[2 + VSL_RECORD_NAME_SIZE] = {'N', 'O'}, valued[sizeof plain + 2] = {'N', 'O'};
-    spell(std::string_view("=x"), true);
+    // "NO", a beginning, "=x": the four spellings of the beginning in one.
+    char text[2 + VSL_RECORD_NAME_SIZE + 2] = {'N', 'O'};
+    static const bool values[4] = {false, true, false, true};
+    std::string_view alone[1] = {"=x"};
+    spell(alone, values + 1, 1);
     for (size_t i = 0; i < names.size(); ++i) {
         std::string_view name = names[i];
         size_t shared = 0;
@@ -102,16 +107,13 @@ static void for_each_token(const Records &a, const Records &b, Spell spell)
             while (shared < name.size() && shared < names[i - 1].size() &&
                    name[shared] == names[i - 1][shared])
                 ++shared;
-        std::memcpy(plain + 2, name.data(), name.size());
         for (size_t n = shared + 1; n <= name.size(); ++n) {
-            std::memcpy(valued + 2, name.data(), n);
-            std::memcpy(valued + 2 + n, "=x", 2);
-            spell(std::string_view(plain + 2, n), false);
-            spell(std::string_view(valued + 2, n + 2), true);
-            if (is_beginning(std::string_view(plain, n + 2)))
-                continue;                       // NO and it: a beginning itself
-            spell(std::string_view(plain, n + 2), false);
-            spell(std::string_view(valued, n + 4), true);
+            std::memcpy(text + 2, name.data(), n);
+            std::memcpy(text + 2 + n, "=x", 2);
+            std::string_view four[4] = {{text + 2, n}, {text + 2, n + 2}, {text, n + 2},
+                                        {text, n + 4}};
+            // NO and it, a beginning itself, is spelled there.
+            spell(four, values, is_beginning(four[2]) ? 2 : 4);
         }
     }
 }
@@ -206,6 +208,7 @@ static PairingKey pairing_key(const LibraryRecord &r)
 static std::vector<long> pairs(const Records &from, const Records &to)
 {
     std::vector<std::pair<PairingKey, long>> waiting;   // by name, then list order
+    waiting.reserve(to.size());
     for (size_t j = 0; j < to.size(); ++j)
         waiting.emplace_back(pairing_key(to[j]), static_cast<long>(j));
     std::sort(waiting.begin(), waiting.end());
@@ -224,23 +227,26 @@ static std::vector<long> pairs(const Records &from, const Records &to)
     return partner;
 }
 
-// The token findings of one function; partner[i] is the namesake in NEW of
+// The token findings of one function, read by old_reader and new_reader
+// (loaded here with its records); partner[i] is the namesake in NEW of
 // OLD's record i (or -1), and reached[i] tells whether a token OLD accepts
 // selects that record.
 static void compare_tokens(std::string_view function, const Records &old_records,
                            const Records &new_records, const std::vector<long> &partner,
+                           SwitchReader &old_reader, SwitchReader &new_reader,
                            std::vector<bool> &reached, Comparison &out)
 {
-    SwitchReader old_reader(old_records), new_reader(new_records);
+    load_switches(old_reader, old_records);
+    load_switches(new_reader, new_records);
     std::vector<Group> groups;
     std::map<GroupKey, size_t> group_of;
     struct Recent {
         const GroupKey *key = nullptr;
         const size_t *group = nullptr;
     } recent[4];
-    for_each_token(old_records, new_records, [&](std::string_view token, bool value) {
-        Reading old_reading = read_token(old_reader, token);
-        Reading new_reading = read_token(new_reader, token);
+    Reading old_readings[4], new_readings[4];
+    auto compare_token = [&](std::string_view token, bool value, const Reading &old_reading,
+                             const Reading &new_reading) {
         if (old_reading.code == 0)
             reached[static_cast<size_t>(old_reading.record - old_records.data())] = true;
         if (old_reading.code != 0 && new_reading.code != 0)
@@ -278,7 +284,14 @@ static void compare_tokens(std::string_view function, const Records &old_records
             hint = {&at->first, &at->second};
         }
         groups[*hint.group].spellings.emplace_back(token);
-    });
+    };
+    for_each_token(old_records, new_records,
+                   [&](const std::string_view *tokens, const bool *values, size_t count) {
+                       read_tokens_twice(old_reader, new_reader, tokens, count, old_readings,
+                                         new_readings);
+                       for (size_t k = 0; k < count; ++k)
+                           compare_token(tokens[k], values[k], old_readings[k], new_readings[k]);
+                   });
     for (Group &g : groups)
         std::sort(g.spellings.begin(), g.spellings.end(), shorter);
     std::sort(groups.begin(), groups.end(), [](const Group &a, const Group &b) {
@@ -412,18 +425,19 @@ static void compare_records(std::string_view function, const LibraryFunction &ol
 void compare_libraries(const std::vector<LibraryFunction> &old_library,
                        const std::vector<LibraryFunction> &new_library, Comparison &out)
 {
-    std::unordered_map<std::string, const LibraryFunction *> old_names, new_names;
-    for (const LibraryFunction &f : old_library)
-        old_names.emplace(folded(f.name), &f);
-    for (const LibraryFunction &f : new_library)
-        new_names.emplace(folded(f.name), &f);
+    FunctionNames old_names, new_names;
+    SwitchReader old_reader({}), new_reader({});       // loaded for each function
+    for (size_t i = 0; i < old_library.size(); ++i)
+        add_name(old_names, old_library[i].name.c_str(), i);
+    for (size_t j = 0; j < new_library.size(); ++j)
+        add_name(new_names, new_library[j].name.c_str(), j);
     for (const LibraryFunction &f : old_library) {
-        auto now = new_names.find(folded(f.name));
-        if (now == new_names.end()) {
+        long now = find_name(new_names, f.name.c_str());
+        if (now < 0) {
             add_line(out, true, f.name, "function removed");
             continue;
         }
-        const LibraryFunction &n = *now->second;
+        const LibraryFunction &n = new_library[static_cast<size_t>(now)];
         const Records &old_records = f.records, &new_records = n.records;
         bool same_records = old_records.size() == new_records.size() &&
                             (old_records.empty() ||
@@ -433,13 +447,14 @@ void compare_libraries(const std::vector<LibraryFunction> &old_library,
             std::vector<long> partner = pairs(old_records, new_records);
             std::vector<bool> reached(old_records.size(), false);
             if (!same_records)
-                compare_tokens(f.name, old_records, new_records, partner, reached, out);
+                compare_tokens(f.name, old_records, new_records, partner, old_reader, new_reader,
+                               reached, out);
             compare_records(f.name, f, n, partner, reached, out);
         }
         if (f.descriptions != n.descriptions)
             add_line(out, false, f.name, "description changed");
     }
     for (const LibraryFunction &f : new_library)
-        if (old_names.find(folded(f.name)) == old_names.end())
+        if (find_name(old_names, f.name.c_str()) < 0)
             add_line(out, false, f.name, "function added");
 }

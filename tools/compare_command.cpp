@@ -5,12 +5,12 @@
 #include <cstring>
 #include <new>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include <voskar/params.h>
 
 #include "compare.h"
+#include "function_names.h"
 #include "internal.h"
 #include "library_reader.h"
 #include "token_reading.h"
@@ -58,7 +58,7 @@ static bool read_library(const char *name, std::vector<LibraryFunction> &functio
     vski_file_source(&source, file, window);
     ReadResult result = vski_read_signature(&source);
     static LibraryBlock block;
-    std::unordered_set<std::string> seen;      // the names read so far, folded as a load folds
+    FunctionNames seen;                         // the names read so far
     char before[VSL_NAME_SIZE] = {};            // the name field of the block before
     bool function_before = false;               // that block is the last function kept
     while (result == VSL_OK && (result = vski_read_block(&source, &block, nullptr)) == VSL_OK) {
@@ -70,7 +70,7 @@ static bool read_library(const char *name, std::vector<LibraryFunction> &functio
             continue;
         }
         std::memcpy(before, block.name, sizeof before);
-        function_before = seen.insert(folded(block.name)).second;
+        function_before = add_name(seen, block.name, functions.size());
         if (function_before)
             functions.push_back({block.name,
                                  {block.records, block.records + block.count},

@@ -25,29 +25,43 @@ struct Reading {
 // A function's switch records as the runtime sees them (a parameter never
 // matches a switch token), each known by the library record it came from,
 // with what the runtime said of the latest typed names and of each check.
-// Holds the value copies the runtime made until it is destroyed.
+// Holds the value copies the runtime made until it is destroyed or loaded
+// anew.
 struct SwitchReader {
     std::vector<ParamDef> switches;                 // in list order
     std::vector<const LibraryRecord *> origin;      // of each switch
-    std::vector<std::string> keys;                  // the names folded, in sorted order
-    std::vector<size_t> sorted;                     // the switch of each key
-    ParamDef scratch[2]{};              // the records the runtime is asked about
+    // The switches in the sorted order of their folded names, each alone
+    // (no next), with their folded names and the switch in list order each
+    // one is.
+    std::vector<ParamDef> ordered;
+    struct Key {
+        char text[VSL_RECORD_NAME_SIZE];
+        size_t length;
+    };
+    std::vector<Key> keys;
+    std::vector<size_t> sorted;
+    ParamDef scratch{};                 // the record the runtime resolves a token on
     CommandDef scratch_command{};
+    bool holds_values = false;          // the runtime made value copies for scratch
     struct Matched {
-        std::string typed;
+        char typed[80];
+        size_t length = 0;
         bool known = false;
         int match = 0;                  // the matcher's answer
         size_t index = 0;               // the switch it selected
     };
     Matched recent[2];                  // the latest two typed names
     size_t replace = 0;
-    std::string last_key;               // the latest typed name looked up, folded,
-    bool last_key_valid = false;        // and the first key not below it
-    size_t last_position = 0;
-    // What the resolution of a token against each switch alone said, by
-    // the token's NO form and value (-1: not asked yet): nothing else of a
-    // token reaches the checks a selected record makes.
-    std::vector<std::array<int, 4>> checked;
+    size_t last_position = 0;           // the first key not below the latest typed
+    char last_key[80];                  // name looked up, folded
+    size_t last_key_length = 0;
+    bool last_key_valid = false;
+    // What the resolution of a token against a switch alone said, by the
+    // switch's flags and the token's NO form and value (-1: not asked yet):
+    // nothing else of a record or a token reaches the checks a selected
+    // record makes. Kept from one load to the next; the entry of each switch.
+    std::vector<std::pair<unsigned, std::array<int, 4>>> checked;
+    std::vector<size_t> checked_entry;
 
     explicit SwitchReader(const std::vector<LibraryRecord> &records);
     ~SwitchReader();
@@ -55,9 +69,20 @@ struct SwitchReader {
     SwitchReader &operator=(const SwitchReader &) = delete;
 };
 
+// Make reader that of records, as if constructed anew, keeping its buffers;
+// the value copies it held are freed. Throws std::bad_alloc when memory
+// runs out.
+void load_switches(SwitchReader &reader, const std::vector<LibraryRecord> &records);
+
 // How reader's function reads token (what follows a "/": no "/" in it, at
 // most 79 characters). Throws std::bad_alloc when memory runs out.
 Reading read_token(SwitchReader &reader, std::string_view token);
+
+// read_token by first and by second of each of tokens[0..count) into
+// by_first[k] and by_second[k], each token read once for both; a typed name
+// that lies where the one before lay (the same bytes) is matched once.
+void read_tokens_twice(SwitchReader &first, SwitchReader &second, const std::string_view *tokens,
+                       size_t count, Reading *by_first, Reading *by_second);
 
 // The switches, in list order, whose names the typed name of token begins.
 std::vector<const LibraryRecord *> abbreviated(SwitchReader &reader, std::string_view token);
