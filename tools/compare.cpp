@@ -59,16 +59,6 @@ static std::string_view name_of(const LibraryRecord &r)
     return field(r.name, sizeof r.name);
 }
 
-static bool same_name(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (vski_fold_letter(a[i]) != vski_fold_letter(b[i]))
-            return false;
-    return true;
-}
-
 // Call spell(texts, values, count) for every spelling of a function, in
 // runs of count that one buffer holds: every non-empty beginning of every
 // switch name of both definitions that holds no "/", NO followed by each,
@@ -136,7 +126,7 @@ static std::vector<const LibraryRecord *> others(std::string_view token, const R
 {
     std::vector<const LibraryRecord *> found = abbreviated(new_reader, token);
     std::erase_if(found, [&old_reading](const LibraryRecord *r) {
-        return same_name(name_of(*r), name_of(*old_reading.record));
+        return same_folded(name_of(*r), name_of(*old_reading.record));
     });
     return found;
 }

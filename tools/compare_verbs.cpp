@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "spelling_runs.h"
+#include "token_reading.h"
 #include "verbs.h"
 
 namespace {
@@ -54,11 +55,6 @@ bool begins(std::string_view name, std::string_view word)
         if (vski_fold_letter(name[i]) != vski_fold_letter(word[i]))
             return false;
     return true;
-}
-
-bool same_folded(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && begins(a, b);
 }
 
 // One line's findings: the reading, what the new library makes of it, and

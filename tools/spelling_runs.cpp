@@ -2,17 +2,7 @@
 // them: "/O /OU ... /OUTPUT=x", "/NOV /NOVE /NOVER ...", "S SH".
 #include "spelling_runs.h"
 
-#include "letter_case.h"
-
-static bool same_folded(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (vski_fold_letter(a[i]) != vski_fold_letter(b[i]))
-            return false;
-    return true;
-}
+#include "token_reading.h"
 
 std::string spelling_runs(const std::vector<std::string> &s, std::string_view mark,
                           std::string_view whole)

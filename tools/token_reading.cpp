@@ -18,6 +18,16 @@ std::string folded(std::string_view name)
     return key;
 }
 
+bool same_folded(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (vski_fold_letter(a[i]) != vski_fold_letter(b[i]))
+            return false;
+    return true;
+}
+
 // name's letters a-z folded into key.
 static void fold_key(const char (&name)[VSL_RECORD_NAME_SIZE], SwitchReader::Key &key)
 {

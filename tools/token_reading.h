@@ -14,6 +14,8 @@
 
 // name with the letters a-z folded, as the matcher and a load compare names.
 std::string folded(std::string_view name);
+// Whether a and b are the same name, letters a-z folded.
+bool same_folded(std::string_view a, std::string_view b);
 
 // What a token does to a function.
 struct Reading {
