@@ -226,7 +226,7 @@ static int named(const unsigned char *field, const char *want, size_t length)
 {
     size_t i;
     for (i = 0; i <= length; ++i)
-        if (VSKI_FOLD_LETTER((char)field[i]) != want[i])
+        if (VSKI_FOLD((char)field[i]) != want[i])
             return 0;
     return 1;
 }
@@ -267,7 +267,7 @@ ReadResult vski_find_block(LibrarySource *source, LibraryBlock *block, const cha
         return result;
     }
     for (i = 0; i <= length && i < VSL_NAME_SIZE; ++i)
-        want[i] = VSKI_FOLD_LETTER(name[i]);
+        want[i] = VSKI_FOLD(name[i]);
     for (;;) {                                  /* each block checked where it lies */
         result = vski_next_block(source, &bytes);
         if (result != VSL_OK)

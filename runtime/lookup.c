@@ -15,7 +15,7 @@ ParamDef *vsk_find(const CommandDef *command, const char *name)
         if (vski_record_name_length(p->name) != length)
             continue;
         i = 0;
-        while (i < length && VSKI_FOLD_LETTER(p->name[i]) == VSKI_FOLD_LETTER(name[i]))
+        while (i < length && VSKI_FOLD(p->name[i]) == VSKI_FOLD(name[i]))
             ++i;
         if (i == length)
             return p;

@@ -39,7 +39,7 @@ static unsigned distance_to(const char *text, size_t n, const ParamDef *record, 
 /* Whether text begins with NO, letters a-z folded. */
 static int begins_with_no(const char *text, size_t length)
 {
-    return length >= 2 && VSKI_FOLD_LETTER(text[0]) == 'N' && VSKI_FOLD_LETTER(text[1]) == 'O';
+    return length >= 2 && VSKI_FOLD(text[0]) == 'N' && VSKI_FOLD(text[1]) == 'O';
 }
 
 /* How far text[0..length) lies from record within the limit for length
