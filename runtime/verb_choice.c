@@ -29,7 +29,7 @@ static int begins(const char *name, const char *word, size_t length)
     if (length >= VSK_VERB_SIZE)
         return 0;
     for (i = 0; i < length; ++i)
-        if (VSKI_FOLD_LETTER(name[i]) != VSKI_FOLD_LETTER(word[i]))
+        if (VSKI_FOLD(name[i]) != VSKI_FOLD(word[i]))
             return 0;
     return 1;
 }
@@ -95,8 +95,8 @@ static int after(const char *a, const char *b)
 {
     size_t i;
     for (i = 0; i < VSK_VERB_SIZE; ++i) {
-        unsigned char p = (unsigned char)VSKI_FOLD_LETTER(a[i]);
-        unsigned char q = (unsigned char)VSKI_FOLD_LETTER(b[i]);
+        unsigned char p = (unsigned char)VSKI_FOLD(a[i]);
+        unsigned char q = (unsigned char)VSKI_FOLD(b[i]);
         if (p != q)
             return p > q;
         if (p == '\0')
@@ -105,34 +105,18 @@ static int after(const char *a, const char *b)
     return 0;
 }
 
-/* Sort a[0..n) by folded name, names alike in the order they had (file
- * order): a merge sort of its own through spare (n entries), since the C
- * library's qsort leaves the order of equal names open. */
-static void sort_entries(VerbEntry **a, size_t n, VerbEntry **spare)
+/* Entries (pointers to them) in folded name order; names alike keep file
+ * order, since the sort is stable. */
+static int entry_after(const void *a, const void *b)
 {
-    size_t width, lo, mid, hi, i, j, k;
-    VerbEntry **from = a, **to = spare, **swap;
-    for (width = 1; width < n; width *= 2) {
-        for (lo = 0; lo < n; lo += 2 * width) {
-            mid = lo + width < n ? lo + width : n;
-            hi = mid + width < n ? mid + width : n;
-            for (i = lo, j = mid, k = lo; k < hi; ++k)
-                to[k] = i < mid && (j >= hi || !after(from[i]->name, from[j]->name)) ? from[i++]
-                                                                                       : from[j++];
-        }
-        swap = from;
-        from = to;
-        to = swap;
-    }
-    if (from != a)
-        memcpy(a, from, n * sizeof *a);
+    return after((*(VerbEntry *const *)a)->name, (*(VerbEntry *const *)b)->name);
 }
 
 /* How many characters two names begin with alike, letters a-z folded. */
 static size_t shared(const char *a, const char *b)
 {
     size_t n = 0;
-    while (n < VSK_VERB_SIZE && a[n] != '\0' && VSKI_FOLD_LETTER(a[n]) == VSKI_FOLD_LETTER(b[n]))
+    while (n < VSK_VERB_SIZE && a[n] != '\0' && VSKI_FOLD(a[n]) == VSKI_FOLD(b[n]))
         ++n;
     return n;
 }
@@ -182,7 +166,7 @@ VerbEntry *vski_verb_entries(const VerbList *list)
                 sorted[m++] = &entries[k];
         }
     }
-    sort_entries(sorted, m, spare);
+    vski_sort(sorted, m, sizeof *sorted, spare, entry_after);
     free(spare);
     for (i = 0, d = 0; i < m; ++i) {            /* later blocks of a name out */
         if (i > 0 && vski_equal_folded(sorted[i - 1]->name, sorted[i]->name))
