@@ -145,14 +145,15 @@ VerbEntry *vski_verb_entries(const VerbList *list)
         return NULL;
     n = (size_t)list->count;
     entries = (VerbEntry *)malloc(n > 0 ? n * sizeof *entries : 1);
-    sorted = (VerbEntry **)malloc(n > 0 ? n * sizeof *sorted : 1);
-    spare = (VerbEntry **)malloc(n > 0 ? n * sizeof *spare : 1);
-    if (entries == NULL || sorted == NULL || spare == NULL) {
+    sorted = NULL;                  /* the order, then the sort's spare room */
+    if (n <= (size_t)-1 / 2 / sizeof *sorted)
+        sorted = (VerbEntry **)malloc(n > 0 ? 2 * n * sizeof *sorted : 1);
+    if (entries == NULL || sorted == NULL) {
         free(entries);
         free(sorted);
-        free(spare);
         return NULL;
     }
+    spare = sorted + n;
     k = 0;
     for (chunk = list->first; chunk != NULL; chunk = chunk->next) {
         entry = (const char *)(chunk + 1);
@@ -167,7 +168,6 @@ VerbEntry *vski_verb_entries(const VerbList *list)
         }
     }
     vski_sort(sorted, m, sizeof *sorted, spare, entry_after);
-    free(spare);
     for (i = 0, d = 0; i < m; ++i) {            /* later blocks of a name out */
         if (i > 0 && vski_equal_folded(sorted[i - 1]->name, sorted[i]->name))
             sorted[i]->kind = VERB_LATER;
