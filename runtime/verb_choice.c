@@ -216,18 +216,11 @@ typedef struct VerbPick {
     unsigned distance;
 } VerbPick;
 
-/* Nearest first, ties in file order (the order they were chosen in): an
- * insertion sort, stable, over picks that are few or already in order. */
-static void sort_picks(VerbPick *picks, size_t n)
+/* Nearest first; ties stay in file order (the order they were chosen
+ * in), since the sort is stable. */
+static int pick_after(const void *a, const void *b)
 {
-    size_t i, j;
-    VerbPick pick;
-    for (i = 1; i < n; ++i) {
-        pick = picks[i];
-        for (j = i; j > 0 && picks[j - 1].distance > pick.distance; --j)
-            picks[j] = picks[j - 1];
-        picks[j] = pick;
-    }
+    return ((const VerbPick *)a)->distance > ((const VerbPick *)b)->distance;
 }
 
 /* How far word[0..length) lies from name: to the whole name or to its
@@ -244,7 +237,8 @@ static unsigned distance_to(const char *word, size_t length, const char *name, i
     return whole < beginning ? whole : beginning;
 }
 
-/* The functions to suggest for code into picks: how many. */
+/* The functions to suggest for code into picks (with room for twice as
+ * many as there are functions: the sort's spare room): how many. */
 static size_t choose_picks(const VerbEntry *entries, size_t n, int code, const char *word,
                            size_t length, VerbPick *picks)
 {
@@ -265,7 +259,7 @@ static size_t choose_picks(const VerbEntry *entries, size_t n, int code, const c
         picks[chosen].distance = code == VSK_AMBIGUOUS_COMMAND ? 0 : d;
         ++chosen;
     }
-    sort_picks(picks, chosen);
+    vski_sort(picks, chosen, sizeof *picks, picks + n, pick_after);
     return chosen;
 }
 
@@ -283,8 +277,8 @@ int vski_fail_verb(VskError *error, int code, const VerbList *list, const char *
     if (error == NULL)
         return code;
     entries = vski_verb_entries(list);
-    if (entries != NULL && n <= (size_t)-1 / sizeof *picks)
-        picks = (VerbPick *)malloc(n > 0 ? n * sizeof *picks : 1);
+    if (entries != NULL && n <= (size_t)-1 / 2 / sizeof *picks)
+        picks = (VerbPick *)malloc(n > 0 ? 2 * n * sizeof *picks : 1);
     if (picks != NULL)
         chosen = choose_picks(entries, n, code, word, length, picks);
     for (k = 0; k < chosen && total <= KEPT_LIMIT; ++k)
