@@ -33,6 +33,10 @@ char vski_fold_letter(char c);
 /* Whether two NUL-terminated texts are equal with the letters a-z folded. */
 int vski_equal_folded(const char *a, const char *b);
 
+/* How many of the first n characters of a and b are alike, letters a-z
+ * folded, counting no further than a NUL of either. */
+size_t vski_folded_prefix(const char *a, const char *b, size_t n);
+
 #ifdef __cplusplus
 }
 #endif

@@ -26,10 +26,8 @@ static int entry_after(const void *a, const void *b)
 /* How many characters two names begin with alike, letters a-z folded. */
 static size_t common_prefix(const Entry *a, const Entry *b)
 {
-    size_t n = 0, limit = a->length < b->length ? a->length : b->length;
-    while (n < limit && a->key[n] == b->key[n])
-        ++n;
-    return n;
+    return vski_folded_prefix(a->record->name, b->record->name,
+                              a->length < b->length ? a->length : b->length);
 }
 
 /* The record that typed[0..length) selects among all switches, or null

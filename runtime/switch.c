@@ -29,13 +29,7 @@ int vski_read_switch_token(const char *token, size_t length, SwitchToken *out)
  * folded; a longer typed name never matches, an empty one matches all. */
 static int abbreviates(const char *typed, size_t length, const ParamDef *p)
 {
-    size_t i;
-    if (length > sizeof p->name)
-        return 0;
-    for (i = 0; i < length; ++i)
-        if (p->name[i] == '\0' || VSKI_FOLD(typed[i]) != VSKI_FOLD(p->name[i]))
-            return 0;
-    return 1;
+    return length <= sizeof p->name && vski_folded_prefix(typed, p->name, length) == length;
 }
 
 Match vski_match_switch(const CommandDef *command, const char *typed, size_t length,

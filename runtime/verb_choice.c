@@ -25,13 +25,7 @@ static size_t name_length(const char *name)
 /* Whether name begins with word[0..length), letters a-z folded. */
 static int begins(const char *name, const char *word, size_t length)
 {
-    size_t i;
-    if (length >= VSK_VERB_SIZE)
-        return 0;
-    for (i = 0; i < length; ++i)
-        if (VSKI_FOLD(name[i]) != VSKI_FOLD(word[i]))
-            return 0;
-    return 1;
+    return length < VSK_VERB_SIZE && vski_folded_prefix(word, name, length) == length;
 }
 
 void vski_start_choice(VerbChoice *choice, const char *word, size_t length)
@@ -93,16 +87,8 @@ Match vski_choose_verb(const VerbList *list, const char *word, size_t length,
 /* Whether name a comes after name b in folded order. */
 static int after(const char *a, const char *b)
 {
-    size_t i;
-    for (i = 0; i < VSK_VERB_SIZE; ++i) {
-        unsigned char p = (unsigned char)VSKI_FOLD(a[i]);
-        unsigned char q = (unsigned char)VSKI_FOLD(b[i]);
-        if (p != q)
-            return p > q;
-        if (p == '\0')
-            break;
-    }
-    return 0;
+    size_t k = vski_folded_prefix(a, b, VSK_VERB_SIZE);
+    return k < VSK_VERB_SIZE && (unsigned char)VSKI_FOLD(a[k]) > (unsigned char)VSKI_FOLD(b[k]);
 }
 
 /* Entries (pointers to them) in folded name order; names alike keep file
@@ -110,15 +96,6 @@ static int after(const char *a, const char *b)
 static int entry_after(const void *a, const void *b)
 {
     return after((*(VerbEntry *const *)a)->name, (*(VerbEntry *const *)b)->name);
-}
-
-/* How many characters two names begin with alike, letters a-z folded. */
-static size_t shared(const char *a, const char *b)
-{
-    size_t n = 0;
-    while (n < VSK_VERB_SIZE && a[n] != '\0' && VSKI_FOLD(a[n]) == VSKI_FOLD(b[n]))
-        ++n;
-    return n;
 }
 
 /* The shortest word that chooses name, which shares at most longest
@@ -175,8 +152,10 @@ VerbEntry *vski_verb_entries(const VerbList *list)
             sorted[d++] = sorted[i];
     }
     for (i = 0; i < d; ++i) {
-        longest = i > 0 ? shared(sorted[i - 1]->name, sorted[i]->name) : 0;
-        other = i + 1 < d ? shared(sorted[i]->name, sorted[i + 1]->name) : 0;
+        longest = i > 0 ? vski_folded_prefix(sorted[i - 1]->name, sorted[i]->name, VSK_VERB_SIZE)
+                        : 0;
+        other = i + 1 < d ? vski_folded_prefix(sorted[i]->name, sorted[i + 1]->name, VSK_VERB_SIZE)
+                          : 0;
         sorted[i]->shortest = shortest_word(sorted[i]->name, longest > other ? longest : other);
     }
     free(sorted);
