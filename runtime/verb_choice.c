@@ -13,15 +13,6 @@
 #include "nearness.h"
 #include "verbs.h"
 
-/* The length of a name field: its 9 bytes hold a NUL. */
-static size_t name_length(const char *name)
-{
-    size_t n = 0;
-    while (n < VSK_VERB_SIZE && name[n] != '\0')
-        ++n;
-    return n;
-}
-
 /* Whether name begins with word[0..length), letters a-z folded. */
 static int begins(const char *name, const char *word, size_t length)
 {
@@ -102,7 +93,7 @@ static int entry_after(const void *a, const void *b)
  * characters with any other function's name; 0 where no word does. */
 static unsigned char shortest_word(const char *name, size_t longest)
 {
-    size_t length = name_length(name), before_slash = 0, j = longest + 1;
+    size_t length = strlen(name), before_slash = 0, j = longest + 1;
     while (before_slash < length && name[before_slash] != '/')
         ++before_slash;
     if (j > length)
@@ -170,7 +161,7 @@ static size_t put(char *out, size_t at, const char *s, size_t n)
 
 size_t vski_verb_notation(const VerbEntry *entry, char *out)
 {
-    size_t length = name_length(entry->name), n, j = entry->shortest;
+    size_t length = strlen(entry->name), n, j = entry->shortest;
     if (entry->kind != VERB_FIRST || j == 0) {
         n = put(out, 0, entry->name, length);
         return put(out, n, " (never selected)", 17);
@@ -207,7 +198,7 @@ static int pick_after(const void *a, const void *b)
  * it is not within it. */
 static unsigned distance_to(const char *word, size_t length, const char *name, int limit)
 {
-    size_t m = name_length(name), shorter = length < m ? length : m;
+    size_t m = strlen(name), shorter = length < m ? length : m;
     unsigned whole, beginning;
     if (length > m + (size_t)limit)
         return (unsigned)limit + 1;
