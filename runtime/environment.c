@@ -48,7 +48,7 @@ char *vski_environment_value(const char *name, int *no_memory)
     *no_memory = 0;
     while (far_byte(block, at) != 0 && at < 0x8000) {
         for (i = 0; i < name_length && far_byte(block, at + i) != 0 &&
-                    VSKI_FOLD_LETTER((char)far_byte(block, at + i)) == VSKI_FOLD_LETTER(name[i]);
+                    VSKI_FOLD((char)far_byte(block, at + i)) == VSKI_FOLD(name[i]);
              ++i)
             ;
         if (i == name_length && far_byte(block, at + i) == '=') {

@@ -19,7 +19,7 @@ static size_t format_message(char *buffer, size_t size, const char *format, cons
         if (format[0] == '%' && format[1] == 's') {
             for (i = 0; i < length; ++i, ++used)
                 if (used < size)
-                    buffer[used] = raise ? VSKI_FOLD_LETTER(subject[i]) : subject[i];
+                    buffer[used] = raise ? VSKI_FOLD(subject[i]) : subject[i];
             ++format;
         } else {
             if (used < size)

@@ -64,6 +64,14 @@ __attribute__((noreturn))
 #endif
 void vski_exit_with(const VskError *error);
 
+/* ---- sorting (sort.c) ---- */
+
+/* Sort count items of size bytes each at items into the order after
+ * gives (nonzero: a comes after b), items alike in the order they had;
+ * spare is room for as many items. */
+void vski_sort(void *items, size_t count, size_t size, void *spare,
+               int (*after)(const void *a, const void *b));
+
 /* ---- the environment (environment.c) ---- */
 
 /* A heap copy of the value of the variable name; null when it is unset,

@@ -10,6 +10,15 @@
  * expression where c is one). */
 #define VSKI_FOLD_LETTER(c) ((char)((c) >= 'a' && (c) <= 'z' ? (c) - 'a' + 'A' : (c)))
 
+/* The fold as the runtime's own code applies it: the macro, except on
+ * the 16-bit build, where the macro's tests at every use take more room
+ * than a call takes time. */
+#if defined(__BCC__)
+#define VSKI_FOLD(c) vski_fold_letter(c)
+#else
+#define VSKI_FOLD(c) VSKI_FOLD_LETTER(c)
+#endif
+
 /* The fold's other way, for names shown in lower case: the letters A-Z
  * lowered to a-z, every other byte as it is. */
 #define VSKI_LOWER_LETTER(c) ((char)((c) >= 'A' && (c) <= 'Z' ? (c) - 'A' + 'a' : (c)))
@@ -23,6 +32,10 @@ char vski_fold_letter(char c);
 
 /* Whether two NUL-terminated texts are equal with the letters a-z folded. */
 int vski_equal_folded(const char *a, const char *b);
+
+/* How many of the first n characters of a and b are alike, letters a-z
+ * folded, counting no further than a NUL of either. */
+size_t vski_folded_prefix(const char *a, const char *b, size_t n);
 
 #ifdef __cplusplus
 }

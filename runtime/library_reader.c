@@ -20,6 +20,7 @@ void vski_memory_source(LibrarySource *source, const void *bytes, size_t size)
     source->size = bytes != NULL ? size : 0;
     source->at = 0;
     source->window = NULL;
+    source->exact = 0;
     source->failed = 0;
 }
 
@@ -30,6 +31,7 @@ void vski_file_source(LibrarySource *source, FILE *file, unsigned char *window)
     source->size = 0;
     source->at = 0;
     source->window = window;
+    source->exact = 0;
     source->failed = ferror(file) != 0;
 }
 
@@ -47,7 +49,9 @@ static void refill(LibrarySource *source, size_t n)
     source->size = kept;
     while (source->size < n && !source->failed && !feof(source->file)) {
         room = VSL_WINDOW - source->size;
-        if (room >= READ_UNIT)
+        if (source->exact)
+            room = n - source->size;
+        else if (room >= READ_UNIT)
             room -= room % READ_UNIT;
         source->size += fread(source->window + source->size, 1, room, source->file);
         source->failed = ferror(source->file) != 0;
@@ -127,8 +131,7 @@ static int has_nul(const char *field, size_t size)
     return field[size - 1] == '\0' || memchr(field, '\0', size - 1) != NULL;
 }
 
-/* Short reads are damage, unless the file could not be read at all. */
-static ReadResult cut_short(const LibrarySource *source)
+ReadResult vski_cut_short(const LibrarySource *source)
 {
     return read_failed(source) ? VSL_UNREADABLE : VSL_DAMAGED;
 }
@@ -152,20 +155,17 @@ unsigned long vski_block_count(const unsigned char *bytes)
            (unsigned long)bytes[2] << 16 | (unsigned long)bytes[3] << 24;
 }
 
-/* A block head's checks on the got bytes there are (fewer than a head where
- * the source ends): the name with its NUL, then a count of 0 to 100. */
-static ReadResult head_sound(const LibrarySource *source, const unsigned char *head, size_t got,
-                             unsigned long *count)
+ReadResult vski_head_sound(const LibrarySource *source, const unsigned char *head, size_t got,
+                           unsigned long *count)
 {
     if (got < VSL_NAME_SIZE || !has_nul((const char *)head, VSL_NAME_SIZE) ||
         got < VSL_BLOCK_HEAD)
-        return cut_short(source);
+        return vski_cut_short(source);
     *count = vski_block_count(head + VSL_NAME_SIZE);
     return *count > VSL_MAX_RECORDS ? VSL_DAMAGED : VSL_OK;
 }
 
-/* Whether each of count records at records passes record_sound. */
-static int records_sound(const unsigned char *records, size_t count)
+int vski_records_sound(const unsigned char *records, size_t count)
 {
     size_t i;
     for (i = 0; i < count; ++i, records += VSL_RECORD_SIZE)
@@ -174,9 +174,7 @@ static int records_sound(const unsigned char *records, size_t count)
     return 1;
 }
 
-/* The block's records from their bytes (which may be the records' own),
- * the flags word in host order. */
-static void keep_records(LibraryBlock *block, const unsigned char *records)
+void vski_keep_records(LibraryBlock *block, const unsigned char *records)
 {
     size_t i;
     if (records != (const unsigned char *)block->records)
@@ -185,48 +183,13 @@ static void keep_records(LibraryBlock *block, const unsigned char *records)
         block->records[i].flags = (VskUint16)((unsigned)records[0] | (unsigned)records[1] << 8);
 }
 
-ReadResult vski_read_block(LibrarySource *source, LibraryBlock *block, const char *records_of)
-{
-    unsigned char head[VSL_BLOCK_HEAD];
-    const unsigned char *records;
-    size_t got, bytes;
-    ReadResult result;
-    got = take(source, head, sizeof head);
-    if (read_failed(source))
-        return VSL_UNREADABLE;
-    if (got == 0)
-        return VSL_END;
-    memcpy(block->name, head, VSL_NAME_SIZE);
-    result = head_sound(source, head, got, &block->count);
-    if (result != VSL_OK)
-        return result;
-    bytes = (size_t)block->count * VSL_RECORD_SIZE;     /* at most 15,000 */
-    if (source->file != NULL && source->window == NULL) {
-        got = fread(block->records, 1, bytes, source->file);        /* in one read */
-        source->failed = ferror(source->file) != 0;
-        if (got < bytes)
-            return cut_short(source);
-        records = (const unsigned char *)block->records;
-    } else {
-        records = peek(source, bytes, &got);    /* checked where they lie */
-        if (got < bytes)
-            return cut_short(source);
-        source->at += bytes;
-    }
-    if (!records_sound(records, (size_t)block->count))
-        return VSL_DAMAGED;
-    if (records_of == NULL || vski_equal_folded(records_of, block->name))
-        keep_records(block, records);
-    return VSL_OK;
-}
-
 /* Whether a block's name field (with its NUL) is want, the folded name of
  * length characters and its NUL, with its letters a-z folded. */
 static int named(const unsigned char *field, const char *want, size_t length)
 {
     size_t i;
     for (i = 0; i <= length; ++i)
-        if (VSKI_FOLD_LETTER((char)field[i]) != want[i])
+        if (VSKI_FOLD((char)field[i]) != want[i])
             return 0;
     return 1;
 }
@@ -241,14 +204,14 @@ ReadResult vski_next_block(LibrarySource *source, const unsigned char **bytes)
         return VSL_UNREADABLE;
     if (left == 0)
         return VSL_END;
-    result = head_sound(source, source->bytes + source->at, left, &count);
+    result = vski_head_sound(source, source->bytes + source->at, left, &count);
     if (result != VSL_OK)
         return result;
     size = VSL_BLOCK_HEAD + (size_t)count * VSL_RECORD_SIZE;    /* at most 15,013 */
     if (available(source, size) < size)
-        return cut_short(source);
+        return vski_cut_short(source);
     *bytes = source->bytes + source->at;        /* where a refill moved the head */
-    if (!records_sound(*bytes + VSL_BLOCK_HEAD, (size_t)count))
+    if (!vski_records_sound(*bytes + VSL_BLOCK_HEAD, (size_t)count))
         return VSL_DAMAGED;
     source->at += size;
     return VSL_OK;
@@ -260,14 +223,8 @@ ReadResult vski_find_block(LibrarySource *source, LibraryBlock *block, const cha
     size_t length = strlen(name), i;
     const unsigned char *bytes;
     ReadResult result;
-    if (source->file != NULL && source->window == NULL) {   /* stdio alone */
-        do
-            result = vski_read_block(source, block, name);
-        while (result == VSL_OK && !vski_equal_folded(name, block->name));
-        return result;
-    }
     for (i = 0; i <= length && i < VSL_NAME_SIZE; ++i)
-        want[i] = VSKI_FOLD_LETTER(name[i]);
+        want[i] = VSKI_FOLD(name[i]);
     for (;;) {                                  /* each block checked where it lies */
         result = vski_next_block(source, &bytes);
         if (result != VSL_OK)
@@ -275,7 +232,7 @@ ReadResult vski_find_block(LibrarySource *source, LibraryBlock *block, const cha
         if (length < VSL_NAME_SIZE && named(bytes, want, length)) {
             memcpy(block->name, bytes, VSL_NAME_SIZE);
             block->count = vski_block_count(bytes + VSL_NAME_SIZE);
-            keep_records(block, bytes + VSL_BLOCK_HEAD);
+            vski_keep_records(block, bytes + VSL_BLOCK_HEAD);
             return VSL_OK;
         }
     }

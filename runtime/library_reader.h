@@ -29,6 +29,7 @@ typedef struct LibrarySource {
     const unsigned char *bytes; /* the bytes in memory, or the window */
     size_t size, at;            /* the bytes, or the window's filled part */
     unsigned char *window;      /* a file's buffer, or null: stdio alone */
+    int exact;                  /* the window is filled with the bytes asked for only */
     int failed;                 /* a read of the file has failed (ferror) */
 } LibrarySource;
 
@@ -50,8 +51,9 @@ typedef enum ReadResult {
 /* A source over size bytes in memory (bytes may be null when size is 0). */
 void vski_memory_source(LibrarySource *source, const void *bytes, size_t size);
 
-/* A source over an open file, read through window (VSL_WINDOW bytes) or,
- * when window is null, through stdio alone. */
+/* A source over an open file, read through window (VSL_WINDOW bytes) in
+ * large reads or, when window is null, through stdio alone (vsldump's
+ * reading). */
 void vski_file_source(LibrarySource *source, FILE *file, unsigned char *window);
 
 /* "VOSKAR file, Version 1.1, ", a notice, LF right before the first 0x1A;
@@ -69,9 +71,9 @@ unsigned long vski_block_count(const unsigned char *bytes);
 ReadResult vski_read_block(LibrarySource *source, LibraryBlock *block, const char *records_of);
 
 /* The first block from here on whose name is name (letters a-z folded),
- * its name, count and records filled in; every block it passes over is
- * checked as vski_read_block checks it, and a failure is the first one met.
- * VSL_END when no block has that name. */
+ * its name, count and records filled in, in a window or memory source;
+ * every block it passes over is checked as vski_read_block checks it, and
+ * a failure is the first one met. VSL_END when no block has that name. */
 ReadResult vski_find_block(LibrarySource *source, LibraryBlock *block, const char *name);
 
 /* The help block of the block just read, whose name field is name_field
@@ -106,6 +108,23 @@ size_t vski_described_record(const LibraryRecord *records, size_t count, const c
  * over, at *bytes (its head, then its records; valid until the next read)
  * in a window or memory source; VSL_END at the clean end. */
 ReadResult vski_next_block(LibrarySource *source, const unsigned char **bytes);
+
+/* The checks of a block head in the got bytes there are (fewer than a head
+ * where the source ends): the name with its NUL, then a count of 0 to 100
+ * into *count. */
+ReadResult vski_head_sound(const LibrarySource *source, const unsigned char *head, size_t got,
+                           unsigned long *count);
+
+/* Whether each of count records at records is sound (texts that end in
+ * their fields, flags of bits 0 to 6). */
+int vski_records_sound(const unsigned char *records, size_t count);
+
+/* What a read cut short is: damage, unless the file could not be read. */
+ReadResult vski_cut_short(const LibrarySource *source);
+
+/* block's records (block->count of them) from their bytes, which may be
+ * the records' own, the flags word in host order. */
+void vski_keep_records(LibraryBlock *block, const unsigned char *records);
 
 /* Open library_name through the host file-name layer into a source read
  * through a window of its own: 0, or the message number (?VSK01, ?VSK06).

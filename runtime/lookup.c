@@ -7,17 +7,14 @@
 ParamDef *vsk_find(const CommandDef *command, const char *name)
 {
     ParamDef *p;
-    size_t length, i;
+    size_t length;
     if (command == NULL || name == NULL)
         return NULL;
     length = strlen(name);
     for (p = command->first; p != NULL; p = p->next) {
         if (vski_record_name_length(p->name) != length)
             continue;
-        i = 0;
-        while (i < length && VSKI_FOLD_LETTER(p->name[i]) == VSKI_FOLD_LETTER(name[i]))
-            ++i;
-        if (i == length)
+        if (vski_folded_prefix(name, p->name, length) == length)
             return p;
     }
     return NULL;

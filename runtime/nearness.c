@@ -30,10 +30,10 @@ unsigned vski_text_distance(const char *a, size_t n, const char *b, size_t m)
     for (i = 1; i <= n; ++i) {
         row[0] = (unsigned)i;
         for (j = 1; j <= m; ++j) {
-            unsigned cost = VSKI_FOLD_LETTER(a[i - 1]) == VSKI_FOLD_LETTER(b[j - 1]) ? 0 : 1;
+            unsigned cost = VSKI_FOLD(a[i - 1]) == VSKI_FOLD(b[j - 1]) ? 0 : 1;
             unsigned d = smallest(smallest(last[j] + 1, row[j - 1] + 1), last[j - 1] + cost);
-            if (i > 1 && j > 1 && VSKI_FOLD_LETTER(a[i - 1]) == VSKI_FOLD_LETTER(b[j - 2]) &&
-                VSKI_FOLD_LETTER(a[i - 2]) == VSKI_FOLD_LETTER(b[j - 1]))
+            if (i > 1 && j > 1 && VSKI_FOLD(a[i - 1]) == VSKI_FOLD(b[j - 2]) &&
+                VSKI_FOLD(a[i - 2]) == VSKI_FOLD(b[j - 1]))
                 d = smallest(d, before[j - 2] + 1);
             row[j] = d;
         }

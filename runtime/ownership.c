@@ -112,18 +112,11 @@ static void unlock(Bucket *b)
 {
     ReleaseSRWLockExclusive(&b->lock);
 }
-#else                           /* DOS: one thread only */
+#else                           /* DOS: one thread only, and no code for locks */
 static PaddedBucket buckets[BUCKETS];
 
-static void lock(Bucket *b)
-{
-    (void)b;
-}
-
-static void unlock(Bucket *b)
-{
-    (void)b;
-}
+#define lock(b) ((void)(b))
+#define unlock(b) ((void)(b))
 #endif
 
 /* Every byte of the address counts: threads' heaps differ in their high

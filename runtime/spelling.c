@@ -16,22 +16,18 @@ typedef struct Entry {
     const ParamDef *record;
 } Entry;
 
-static int compare_entries(const void *a, const void *b)
+/* Entries in key order; entries alike keep list order (the sort is
+ * stable). */
+static int entry_after(const void *a, const void *b)
 {
-    const Entry *x = (const Entry *)a, *y = (const Entry *)b;
-    int order = memcmp(x->key, y->key, sizeof x->key);
-    if (order != 0)
-        return order;
-    return x->index < y->index ? -1 : x->index > y->index;
+    return memcmp(((const Entry *)a)->key, ((const Entry *)b)->key, sizeof((Entry *)0)->key) > 0;
 }
 
 /* How many characters two names begin with alike, letters a-z folded. */
 static size_t common_prefix(const Entry *a, const Entry *b)
 {
-    size_t n = 0, limit = a->length < b->length ? a->length : b->length;
-    while (n < limit && a->key[n] == b->key[n])
-        ++n;
-    return n;
+    return vski_folded_prefix(a->record->name, b->record->name,
+                              a->length < b->length ? a->length : b->length);
 }
 
 /* The record that typed[0..length) selects among all switches, or null
@@ -168,9 +164,9 @@ int vski_analyse_spellings(const CommandDef *command, SwitchSpelling *spellings)
     ParamDef *match;
     if (count == 0)
         return 1;
-    if (count > (size_t)-1 / sizeof(Entry))
+    if (count > (size_t)-1 / 2 / sizeof(Entry))
         return 0;
-    entries = (Entry *)malloc(count * sizeof(Entry));
+    entries = (Entry *)malloc(2 * count * sizeof(Entry));   /* and the sort's spare room */
     if (entries == NULL)
         return 0;
     for (p = command->first; p != NULL; p = p->next) {
@@ -181,11 +177,11 @@ int vski_analyse_spellings(const CommandDef *command, SwitchSpelling *spellings)
         memset(e->key, 0, sizeof e->key);
         e->length = vski_record_name_length(p->name);
         for (j = 0; j < e->length; ++j)
-            e->key[j] = (unsigned char)VSKI_FOLD_LETTER(p->name[j]);
+            e->key[j] = (unsigned char)VSKI_FOLD(p->name[j]);
         e->index = k++;
         e->record = p;
     }
-    qsort(entries, count, sizeof(Entry), compare_entries);
+    vski_sort(entries, count, sizeof(Entry), entries + count, entry_after);
     for (i = 0; i < count; ++i) {
         size_t shared = i > 0 ? common_prefix(&entries[i - 1], &entries[i]) : 0;
         if (i + 1 < count) {

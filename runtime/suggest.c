@@ -39,7 +39,7 @@ static unsigned distance_to(const char *text, size_t n, const ParamDef *record, 
 /* Whether text begins with NO, letters a-z folded. */
 static int begins_with_no(const char *text, size_t length)
 {
-    return length >= 2 && VSKI_FOLD_LETTER(text[0]) == 'N' && VSKI_FOLD_LETTER(text[1]) == 'O';
+    return length >= 2 && VSKI_FOLD(text[0]) == 'N' && VSKI_FOLD(text[1]) == 'O';
 }
 
 /* How far text[0..length) lies from record within the limit for length
@@ -89,22 +89,14 @@ static int abbreviates(const char *typed, size_t length, const ParamDef *record)
     return vski_match_switch(&scratch, typed, length, &match) == MATCH_ONE;
 }
 
-/* Sort picks[0..count) nearest first, ties in list order: a stable
- * insertion sort of its own (the lists are short), so the order is the
- * same whatever a C library's qsort does with equal or unequal keys. */
-static void sort_picks(Pick *picks, size_t count)
+/* Nearest first; ties stay in list order, since the sort is stable. */
+static int pick_after(const void *a, const void *b)
 {
-    size_t i, j;
-    Pick moving;
-    for (i = 1; i < count; ++i) {
-        moving = picks[i];
-        for (j = i; j > 0 && picks[j - 1].distance > moving.distance; --j)
-            picks[j] = picks[j - 1];
-        picks[j] = moving;
-    }
+    return ((const Pick *)a)->distance > ((const Pick *)b)->distance;
 }
 
-/* The switches to name for error into picks: how many. */
+/* The switches to name for error into picks (room for twice count: the
+ * sort's spare room behind them): how many. */
 static size_t choose(const SwitchSpelling *spellings, size_t count, const VskError *error,
                      Pick *picks)
 {
@@ -130,7 +122,7 @@ static size_t choose(const SwitchSpelling *spellings, size_t count, const VskErr
         picks[chosen].distance = (unsigned)near;
         ++chosen;
     }
-    sort_picks(picks, chosen);
+    vski_sort(picks, chosen, sizeof *picks, picks + count, pick_after);
     return chosen;
 }
 
@@ -152,8 +144,8 @@ int vsk_suggest(const CommandDef *command, const VskError *error, char *buffer, 
     if (count == 0)
         return 0;
     picks = NULL;
-    if (count <= (size_t)-1 / sizeof *picks)
-        picks = (Pick *)malloc(count * sizeof *picks);
+    if (count <= (size_t)-1 / 2 / sizeof *picks)
+        picks = (Pick *)malloc(2 * count * sizeof *picks);   /* and the sort's spare room */
     if (picks == NULL) {
         free(spellings);
         return -1;

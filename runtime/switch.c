@@ -8,8 +8,8 @@
 int vski_read_switch_token(const char *token, size_t length, SwitchToken *out)
 {
     const char *equals;
-    out->negated = length >= 2 && VSKI_FOLD_LETTER(token[0]) == 'N' &&
-                   VSKI_FOLD_LETTER(token[1]) == 'O';
+    out->negated = length >= 2 && VSKI_FOLD(token[0]) == 'N' &&
+                   VSKI_FOLD(token[1]) == 'O';
     if (out->negated) {
         token += 2;
         length -= 2;
@@ -29,13 +29,7 @@ int vski_read_switch_token(const char *token, size_t length, SwitchToken *out)
  * folded; a longer typed name never matches, an empty one matches all. */
 static int abbreviates(const char *typed, size_t length, const ParamDef *p)
 {
-    size_t i;
-    if (length > sizeof p->name)
-        return 0;
-    for (i = 0; i < length; ++i)
-        if (p->name[i] == '\0' || VSKI_FOLD_LETTER(typed[i]) != VSKI_FOLD_LETTER(p->name[i]))
-            return 0;
-    return 1;
+    return length <= sizeof p->name && vski_folded_prefix(typed, p->name, length) == length;
 }
 
 Match vski_match_switch(const CommandDef *command, const char *typed, size_t length,
@@ -56,7 +50,13 @@ Match vski_match_switch(const CommandDef *command, const char *typed, size_t len
 /* ---- the prefix index ---- */
 
 /* Fewer switches are matched one by one: the index would cost more than it
- * saves. The 16-bit build has no room to spare and always matches so. */
+ * saves. The 16-bit build has no room to spare and always matches so:
+ * it has no index, nor the code that makes or searches one. */
+#if !defined(__BCC__) && !defined(__MSDOS__)
+#define WITH_INDEX
+#endif
+
+#ifdef WITH_INDEX
 #define INDEX_FROM 8
 
 /* Folded names in byte order, the end of a name before every character. */
@@ -65,8 +65,8 @@ static int name_order(const void *a, const void *b)
     const char *x = (*(ParamDef *const *)a)->name, *y = (*(ParamDef *const *)b)->name;
     size_t i;
     for (i = 0; i < sizeof((ParamDef *)0)->name; ++i) {
-        unsigned char fx = (unsigned char)VSKI_FOLD_LETTER(x[i]);
-        unsigned char fy = (unsigned char)VSKI_FOLD_LETTER(y[i]);
+        unsigned char fx = (unsigned char)VSKI_FOLD(x[i]);
+        unsigned char fy = (unsigned char)VSKI_FOLD(y[i]);
         if (fx != fy)
             return fx < fy ? -1 : 1;
         if (fx == '\0')
@@ -81,8 +81,8 @@ static int prefix_order(const ParamDef *p, const char *typed, size_t length)
 {
     size_t i;
     for (i = 0; i < length; ++i) {
-        unsigned char fn = (unsigned char)VSKI_FOLD_LETTER(p->name[i]);
-        unsigned char ft = (unsigned char)VSKI_FOLD_LETTER(typed[i]);
+        unsigned char fn = (unsigned char)VSKI_FOLD(p->name[i]);
+        unsigned char ft = (unsigned char)VSKI_FOLD(typed[i]);
         if (fn != ft)
             return fn < ft ? -1 : 1;        /* the end of a name comes first */
     }
@@ -94,7 +94,6 @@ static int prefix_order(const ParamDef *p, const char *typed, size_t length)
  * one, with the same results). */
 static void make_index(SwitchIndex *index, const CommandDef *command)
 {
-#if !defined(__BCC__) && !defined(__MSDOS__)
     ParamDef *p;
     size_t count = 0;
     for (p = command->first; p != NULL; p = p->next)
@@ -108,9 +107,6 @@ static void make_index(SwitchIndex *index, const CommandDef *command)
                 index->sorted[index->count++] = p;
         qsort(index->sorted, index->count, sizeof(ParamDef *), name_order);
     }
-#else
-    (void)command;
-#endif
     index->tried = 1;
 }
 
@@ -137,6 +133,7 @@ static Match match_in_index(const SwitchIndex *index, const char *typed, size_t 
     *match = index->sorted[low];
     return MATCH_ONE;
 }
+#endif
 
 void vski_free_switch_index(SwitchIndex *index)
 {
@@ -149,10 +146,14 @@ void vski_free_switch_index(SwitchIndex *index)
 /* The switch the typed name selects, through the parse's index. */
 static Match match_for_parse(Parse *parse, const char *typed, size_t length, ParamDef **match)
 {
+#ifdef WITH_INDEX
     if (!parse->index.tried)
         make_index(&parse->index, parse->command);
     if (parse->index.sorted != NULL)
         return match_in_index(&parse->index, typed, length, match);
+#else
+    (void)parse;
+#endif
     return vski_match_switch(parse->command, typed, length, match);
 }
 

@@ -13,25 +13,10 @@
 #include "nearness.h"
 #include "verbs.h"
 
-/* The length of a name field: its 9 bytes hold a NUL. */
-static size_t name_length(const char *name)
-{
-    size_t n = 0;
-    while (n < VSK_VERB_SIZE && name[n] != '\0')
-        ++n;
-    return n;
-}
-
 /* Whether name begins with word[0..length), letters a-z folded. */
 static int begins(const char *name, const char *word, size_t length)
 {
-    size_t i;
-    if (length >= VSK_VERB_SIZE)
-        return 0;
-    for (i = 0; i < length; ++i)
-        if (VSKI_FOLD_LETTER(name[i]) != VSKI_FOLD_LETTER(word[i]))
-            return 0;
-    return 1;
+    return length < VSK_VERB_SIZE && vski_folded_prefix(word, name, length) == length;
 }
 
 void vski_start_choice(VerbChoice *choice, const char *word, size_t length)
@@ -93,55 +78,22 @@ Match vski_choose_verb(const VerbList *list, const char *word, size_t length,
 /* Whether name a comes after name b in folded order. */
 static int after(const char *a, const char *b)
 {
-    size_t i;
-    for (i = 0; i < VSK_VERB_SIZE; ++i) {
-        unsigned char p = (unsigned char)VSKI_FOLD_LETTER(a[i]);
-        unsigned char q = (unsigned char)VSKI_FOLD_LETTER(b[i]);
-        if (p != q)
-            return p > q;
-        if (p == '\0')
-            break;
-    }
-    return 0;
+    size_t k = vski_folded_prefix(a, b, VSK_VERB_SIZE);
+    return k < VSK_VERB_SIZE && (unsigned char)VSKI_FOLD(a[k]) > (unsigned char)VSKI_FOLD(b[k]);
 }
 
-/* Sort a[0..n) by folded name, names alike in the order they had (file
- * order): a merge sort of its own through spare (n entries), since the C
- * library's qsort leaves the order of equal names open. */
-static void sort_entries(VerbEntry **a, size_t n, VerbEntry **spare)
+/* Entries (pointers to them) in folded name order; names alike keep file
+ * order, since the sort is stable. */
+static int entry_after(const void *a, const void *b)
 {
-    size_t width, lo, mid, hi, i, j, k;
-    VerbEntry **from = a, **to = spare, **swap;
-    for (width = 1; width < n; width *= 2) {
-        for (lo = 0; lo < n; lo += 2 * width) {
-            mid = lo + width < n ? lo + width : n;
-            hi = mid + width < n ? mid + width : n;
-            for (i = lo, j = mid, k = lo; k < hi; ++k)
-                to[k] = i < mid && (j >= hi || !after(from[i]->name, from[j]->name)) ? from[i++]
-                                                                                       : from[j++];
-        }
-        swap = from;
-        from = to;
-        to = swap;
-    }
-    if (from != a)
-        memcpy(a, from, n * sizeof *a);
-}
-
-/* How many characters two names begin with alike, letters a-z folded. */
-static size_t shared(const char *a, const char *b)
-{
-    size_t n = 0;
-    while (n < VSK_VERB_SIZE && a[n] != '\0' && VSKI_FOLD_LETTER(a[n]) == VSKI_FOLD_LETTER(b[n]))
-        ++n;
-    return n;
+    return after((*(VerbEntry *const *)a)->name, (*(VerbEntry *const *)b)->name);
 }
 
 /* The shortest word that chooses name, which shares at most longest
  * characters with any other function's name; 0 where no word does. */
 static unsigned char shortest_word(const char *name, size_t longest)
 {
-    size_t length = name_length(name), before_slash = 0, j = longest + 1;
+    size_t length = strlen(name), before_slash = 0, j = longest + 1;
     while (before_slash < length && name[before_slash] != '/')
         ++before_slash;
     if (j > length)
@@ -161,14 +113,15 @@ VerbEntry *vski_verb_entries(const VerbList *list)
         return NULL;
     n = (size_t)list->count;
     entries = (VerbEntry *)malloc(n > 0 ? n * sizeof *entries : 1);
-    sorted = (VerbEntry **)malloc(n > 0 ? n * sizeof *sorted : 1);
-    spare = (VerbEntry **)malloc(n > 0 ? n * sizeof *spare : 1);
-    if (entries == NULL || sorted == NULL || spare == NULL) {
+    sorted = NULL;                  /* the order, then the sort's spare room */
+    if (n <= (size_t)-1 / 2 / sizeof *sorted)
+        sorted = (VerbEntry **)malloc(n > 0 ? 2 * n * sizeof *sorted : 1);
+    if (entries == NULL || sorted == NULL) {
         free(entries);
         free(sorted);
-        free(spare);
         return NULL;
     }
+    spare = sorted + n;
     k = 0;
     for (chunk = list->first; chunk != NULL; chunk = chunk->next) {
         entry = (const char *)(chunk + 1);
@@ -182,8 +135,7 @@ VerbEntry *vski_verb_entries(const VerbList *list)
                 sorted[m++] = &entries[k];
         }
     }
-    sort_entries(sorted, m, spare);
-    free(spare);
+    vski_sort(sorted, m, sizeof *sorted, spare, entry_after);
     for (i = 0, d = 0; i < m; ++i) {            /* later blocks of a name out */
         if (i > 0 && vski_equal_folded(sorted[i - 1]->name, sorted[i]->name))
             sorted[i]->kind = VERB_LATER;
@@ -191,8 +143,10 @@ VerbEntry *vski_verb_entries(const VerbList *list)
             sorted[d++] = sorted[i];
     }
     for (i = 0; i < d; ++i) {
-        longest = i > 0 ? shared(sorted[i - 1]->name, sorted[i]->name) : 0;
-        other = i + 1 < d ? shared(sorted[i]->name, sorted[i + 1]->name) : 0;
+        longest = i > 0 ? vski_folded_prefix(sorted[i - 1]->name, sorted[i]->name, VSK_VERB_SIZE)
+                        : 0;
+        other = i + 1 < d ? vski_folded_prefix(sorted[i]->name, sorted[i + 1]->name, VSK_VERB_SIZE)
+                          : 0;
         sorted[i]->shortest = shortest_word(sorted[i]->name, longest > other ? longest : other);
     }
     free(sorted);
@@ -207,7 +161,7 @@ static size_t put(char *out, size_t at, const char *s, size_t n)
 
 size_t vski_verb_notation(const VerbEntry *entry, char *out)
 {
-    size_t length = name_length(entry->name), n, j = entry->shortest;
+    size_t length = strlen(entry->name), n, j = entry->shortest;
     if (entry->kind != VERB_FIRST || j == 0) {
         n = put(out, 0, entry->name, length);
         return put(out, n, " (never selected)", 17);
@@ -232,18 +186,11 @@ typedef struct VerbPick {
     unsigned distance;
 } VerbPick;
 
-/* Nearest first, ties in file order (the order they were chosen in): an
- * insertion sort, stable, over picks that are few or already in order. */
-static void sort_picks(VerbPick *picks, size_t n)
+/* Nearest first; ties stay in file order (the order they were chosen
+ * in), since the sort is stable. */
+static int pick_after(const void *a, const void *b)
 {
-    size_t i, j;
-    VerbPick pick;
-    for (i = 1; i < n; ++i) {
-        pick = picks[i];
-        for (j = i; j > 0 && picks[j - 1].distance > pick.distance; --j)
-            picks[j] = picks[j - 1];
-        picks[j] = pick;
-    }
+    return ((const VerbPick *)a)->distance > ((const VerbPick *)b)->distance;
 }
 
 /* How far word[0..length) lies from name: to the whole name or to its
@@ -251,7 +198,7 @@ static void sort_picks(VerbPick *picks, size_t n)
  * it is not within it. */
 static unsigned distance_to(const char *word, size_t length, const char *name, int limit)
 {
-    size_t m = name_length(name), shorter = length < m ? length : m;
+    size_t m = strlen(name), shorter = length < m ? length : m;
     unsigned whole, beginning;
     if (length > m + (size_t)limit)
         return (unsigned)limit + 1;
@@ -260,7 +207,8 @@ static unsigned distance_to(const char *word, size_t length, const char *name, i
     return whole < beginning ? whole : beginning;
 }
 
-/* The functions to suggest for code into picks: how many. */
+/* The functions to suggest for code into picks (with room for twice as
+ * many as there are functions: the sort's spare room): how many. */
 static size_t choose_picks(const VerbEntry *entries, size_t n, int code, const char *word,
                            size_t length, VerbPick *picks)
 {
@@ -281,7 +229,7 @@ static size_t choose_picks(const VerbEntry *entries, size_t n, int code, const c
         picks[chosen].distance = code == VSK_AMBIGUOUS_COMMAND ? 0 : d;
         ++chosen;
     }
-    sort_picks(picks, chosen);
+    vski_sort(picks, chosen, sizeof *picks, picks + n, pick_after);
     return chosen;
 }
 
@@ -299,8 +247,8 @@ int vski_fail_verb(VskError *error, int code, const VerbList *list, const char *
     if (error == NULL)
         return code;
     entries = vski_verb_entries(list);
-    if (entries != NULL && n <= (size_t)-1 / sizeof *picks)
-        picks = (VerbPick *)malloc(n > 0 ? n * sizeof *picks : 1);
+    if (entries != NULL && n <= (size_t)-1 / 2 / sizeof *picks)
+        picks = (VerbPick *)malloc(n > 0 ? 2 * n * sizeof *picks : 1);
     if (picks != NULL)
         chosen = choose_picks(entries, n, code, word, length, picks);
     for (k = 0; k < chosen && total <= KEPT_LIMIT; ++k)

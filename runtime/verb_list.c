@@ -27,7 +27,8 @@ int vski_source_seek(LibrarySource *source, unsigned long offset, int one_block,
     }
     if (offset > (unsigned long)0x7FFFFFFFL || fseek(source->file, (long)offset, SEEK_SET) != 0)
         return 0;
-    vski_file_source(again, source->file, one_block ? NULL : source->window);
+    vski_file_source(again, source->file, source->window);
+    again->exact = one_block;
     return 1;
 }
 

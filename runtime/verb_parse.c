@@ -18,64 +18,58 @@ static int no_word(const char *text, size_t length)
     return length == 0 || (length == 1 && text[0] == '-');
 }
 
-/* An answer cut into words: one block holding the pointers, then the
- * words with their NULs. */
+/* An answer cut into words: the line, cut in place (its words one after
+ * another, each with its NUL), and one block of pointers to them. */
 typedef struct Answer {
-    char **words;               /* null: none (yet) */
+    char *line;                 /* null: none (yet) */
+    char **words;
     size_t count;
 } Answer;
 
-/* Cut line into answer's words: 0, ?VSK22 (a quote left open), ?VSK06. */
-static int cut_answer(const char *line, Answer *answer, VskError *error)
+/* Cut line, which answer holds from here on, into answer's words: 0,
+ * ?VSK22 (a quote left open), ?VSK06. */
+static int cut_answer(char *line, Answer *answer, VskError *error)
 {
-    size_t count = 0, length, size, n = strlen(line);
+    size_t count = 0, length, i;
     unsigned long at_line;
-    char *text, *scratch;
+    char *out = line;
     WordCut cut;
     WordResult result;
-    scratch = (char *)malloc(n + 1);
-    if (scratch == NULL)
-        return vski_fail(error, VSK_NO_MEMORY, NULL, 0);
-    vski_words_start(&cut, line, n, 0);
-    while ((result = vski_next_word(&cut, scratch, &length, &at_line)) == WORD_FOUND)
+    answer->line = line;
+    answer->words = NULL;
+    vski_words_start(&cut, line, strlen(line), 0);
+    while ((result = vski_next_word(&cut, out, &length, &at_line)) == WORD_FOUND) {
+        out += length + 1;
         ++count;
-    free(scratch);
+    }
     if (result == WORD_UNCLOSED)
         return vski_fail(error, VSK_RESPONSE_UNCLOSED, COMMAND_LABEL, sizeof COMMAND_LABEL - 1);
-    if (count > (size_t)-1 / (sizeof(char *) + 1) ||
-        n > (size_t)-1 - 1 - count * (sizeof(char *) + 1))
-        return vski_fail(error, VSK_NO_MEMORY, NULL, 0);     /* no size_t holds it */
-    size = count * (sizeof(char *) + 1) + n + 1;
-    answer->words = (char **)malloc(size);
+    if (count <= (size_t)-1 / sizeof(char *))
+        answer->words = (char **)malloc(count > 0 ? count * sizeof(char *) : 1);
     if (answer->words == NULL)
         return vski_fail(error, VSK_NO_MEMORY, NULL, 0);
     answer->count = count;
-    text = (char *)(answer->words + count);
-    vski_words_start(&cut, line, n, 0);
-    for (count = 0; count < answer->count; ++count) {
-        vski_next_word(&cut, text, &length, &at_line);
-        answer->words[count] = text;
-        text += length + 1;
-    }
+    for (i = 0, out = line; i < count; ++i, out += strlen(out) + 1)
+        answer->words[i] = out;
     return 0;
 }
 
-/* Whether an answer's first word gives a command word: not a comment line
- * (its first non-blank "!"), and a word before its first "/". */
-static int gives_word(const char *line, const Answer *answer)
+/* Let go of what answer holds. */
+static void free_answer(Answer *answer)
 {
-    line += strspn(line, " \t");
-    if (*line == '!' || answer->count == 0)
-        return 0;
-    return !no_word(answer->words[0], strcspn(answer->words[0], "/"));
+    free(answer->line);
+    free(answer->words);
+    answer->line = NULL;
+    answer->words = NULL;
 }
 
 /* Ask prompter (null: the console) for a command until an answer's first
- * word is a word: 0 with its words in answer, or ?VSK05, ?VSK06, ?VSK22. */
+ * word is a word (not on a comment line, whose first non-blank is "!"):
+ * 0 with its words in answer, or ?VSK05, ?VSK06, ?VSK22. */
 static int ask_command(const VskPrompter *prompter, Answer *answer, VskError *error)
 {
     VskPrompter console;
-    int out_of_memory = 0, code;
+    int out_of_memory = 0, code, comment;
     char *line;
     if (prompter == NULL) {
         console.ask = vski_ask_console;
@@ -88,14 +82,12 @@ static int ask_command(const VskPrompter *prompter, Answer *answer, VskError *er
             return vski_fail(error, VSK_NO_MEMORY, NULL, 0);
         if (line == NULL)
             return vski_fail(error, VSK_INPUT_ENDED, COMMAND_LABEL, sizeof COMMAND_LABEL - 1);
+        comment = line[strspn(line, " \t")] == '!';
         code = cut_answer(line, answer, error);
-        if (code == 0 && gives_word(line, answer)) {
-            free(line);
+        if (code == 0 && !comment && answer->count > 0 &&
+            !no_word(answer->words[0], strcspn(answer->words[0], "/")))
             return 0;
-        }
-        free(line);
-        free(answer->words);
-        answer->words = NULL;
+        free_answer(answer);
         if (code != 0)
             return code;
     }
@@ -118,7 +110,7 @@ static int rest_of_line(const Expansion *line, size_t from_variable, const char 
 {
     size_t i;
     const char *tail;
-    int code = 0, asked = answer->words != NULL;
+    int code = 0, asked = answer->line != NULL;
     const WordOrigin *origin = line->count > 0 ? &line->origins[0] : NULL;
     for (i = from_variable; i < line->count && code == 0; ++i)
         code = add_word(rest, line, i);
@@ -200,6 +192,7 @@ static int choose_and_parse(LibrarySource *source, const char *library_name, Ver
     int code = 0;
     size_t from_variable = line->count, refused;
     unsigned long at = 0;
+    answer.line = NULL;
     answer.words = NULL;
     answer.count = 0;
     if (first == NULL) {
@@ -212,12 +205,12 @@ static int choose_and_parse(LibrarySource *source, const char *library_name, Ver
     code = choose(source, library_name, list, first, length, name, &at, error);
     vski_free_verbs(list);
     if (code != 0) {
-        if (answer.words == NULL && (code == VSK_AMBIGUOUS_COMMAND || code == VSK_UNKNOWN_COMMAND))
+        if (answer.line == NULL && (code == VSK_AMBIGUOUS_COMMAND || code == VSK_UNKNOWN_COMMAND))
             vski_expansion_blame(line, 0, error);
-        free(answer.words);
+        free_answer(&answer);
         return code;
     }
-    if (!vski_source_seek(source, at, answer.words == NULL, &again))
+    if (!vski_source_seek(source, at, answer.line == NULL, &again))
         code = vski_fail_read(error, VSL_UNREADABLE, library_name, NULL);
     if (code == 0)
         code = vski_load_from(&again, library_name, name, command, error);
@@ -236,7 +229,7 @@ static int choose_and_parse(LibrarySource *source, const char *library_name, Ver
             vski_expansion_blame(&rest, refused, error);
     }
     vski_expansion_free(&rest);
-    free(answer.words);
+    free_answer(&answer);
     return code;
 }
 

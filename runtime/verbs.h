@@ -59,8 +59,9 @@ unsigned long vski_source_offset(const LibrarySource *source);
 
 /* A source again that reads source's library from offset on (one
  * vski_source_offset gave): for a file the same file (so source is read
- * no further), through its window, or through stdio alone for one_block,
- * the one block there; 1, or 0 when offset cannot be reached. */
+ * no further), through its window, which for one_block (the one block
+ * there) is filled with no more bytes than are asked for; 1, or 0 when
+ * offset cannot be reached. */
 int vski_source_seek(LibrarySource *source, unsigned long offset, int one_block,
                      LibrarySource *again);
 

@@ -95,8 +95,9 @@ static int read_width(const char *text, int *width)
 }
 
 /* The message of a failed call, on standard output, and the line
- * "(in ORIGIN)" where its word came from a variable or a file; status 1. */
-static int failed(const VskError *error)
+ * "(in ORIGIN)" where its word came from a variable or a file; the error
+ * freed; status 1. */
+static int failed(VskError *error)
 {
     const char *origin = vsk_error_origin(error);
     if (error->message != NULL)
@@ -110,6 +111,14 @@ static int failed(const VskError *error)
         fputs(origin, stdout);
         fputs(")\n", stdout);
     }
+    vsk_error_free(error);
+    return finish_output(TOOL, 1);
+}
+
+/* A form given wrong arguments: its usage line; status 1. */
+static int wrong_arguments(const char *usage)
+{
+    fputs(usage, stdout);
     return finish_output(TOOL, 1);
 }
 
@@ -145,7 +154,7 @@ static int print_verb_completion(enum CompletionShell shell, const char *library
     VskError error;
     size_t size = 0, room = 65536, got;
     char *bytes, *grown;
-    int code, status;
+    int code;
     FILE *file = vsk_host_fopen(library, "rb");
     error.code = 0;
     error.message = NULL;
@@ -177,11 +186,8 @@ static int print_verb_completion(enum CompletionShell shell, const char *library
     free(bytes);
     if (code < 0)
         return out_of_memory(TOOL);
-    if (code > 0) {
-        status = failed(&error);
-        vsk_error_free(&error);
-        return status;
-    }
+    if (code > 0)
+        return failed(&error);
     return finish_output(TOOL, 0);
 }
 #endif
@@ -195,15 +201,15 @@ static void put_quoted(const char *text)
     fputs("\"\n", stdout);
 }
 
-/* Every record of command: "NAME STATUS VALUE". */
+/* Every record of command: "NAME STATUS VALUE" (the name written a byte
+ * at a time: fwrite would cost the DOS program its code for this alone). */
 static int print_records(const CommandDef *command)
 {
     const ParamDef *p;
     size_t n;
     for (p = command->first; p != NULL; p = p->next) {
         for (n = 0; n < sizeof p->name && p->name[n] != '\0'; ++n)
-            ;
-        fwrite(p->name, 1, n, stdout);
+            putchar(p->name[n]);
         putchar(' ');
         fputs(status_name(p->status), stdout);
         putchar(' ');
@@ -252,7 +258,7 @@ static int try_command_line(char *program, int argc, char **argv, const TryOptio
 {
     static CommandDef command = {0, NULL};  /* lives as long as the process, like its records */
     char **arguments;
-    int count = argc - 1, i, status;        /* the program, then the ARGUMENTs */
+    int count = argc - 1, i;                /* the program, then the ARGUMENTs */
     VskError error;
     load_function(argv[0], argv[1], &command);
     current_command = &command;
@@ -271,10 +277,8 @@ static int try_command_line(char *program, int argc, char **argv, const TryOptio
         error.code = 0;
         error.message = NULL;
         if (vsk_parse_with(&command, count, arguments, &options->parse, &error) != 0) {
-            status = failed(&error);
-            vsk_error_free(&error);
             free(arguments);
-            return status;
+            return failed(&error);
         }
     }
     free(arguments);
@@ -289,15 +293,12 @@ static int try_verb(char *program, int argc, char **argv, const TryOptions *opti
     static CommandDef command = {0, NULL};
     char verb[VSK_VERB_SIZE], *library = argv[0];
     VskError error;
-    int status;
     error.code = 0;
     error.message = NULL;
     argv[0] = program;                      /* the program, then the ARGUMENTs */
     if (vsk_parse_verb_with(NULL, 0, library, &command, verb, argc, argv, &options->parse,
                             &error) != 0) {
-        status = failed(&error);
-        vsk_error_free(&error);
-        return status;
+        return failed(&error);
     }
     fputs("VERB ", stdout);
     fputs(verb, stdout);
@@ -309,23 +310,19 @@ static int try_verb(char *program, int argc, char **argv, const TryOptions *opti
 static int print_verbs(const char *library)
 {
     VskError error;
-    int length, status;
+    int length;
     char *text;
     error.code = 0;
     error.message = NULL;
     length = vsk_format_verbs(library, NULL, 0, &error);
     if (length < 0) {
-        status = failed(&error);
-        vsk_error_free(&error);
-        return status;
+        return failed(&error);
     }
     if ((size_t)length == (size_t)-1 || (text = (char *)malloc((size_t)length + 1)) == NULL)
         return out_of_memory(TOOL);
     if (vsk_format_verbs(library, text, (size_t)length + 1, &error) < 0) {
         free(text);
-        status = failed(&error);
-        vsk_error_free(&error);
-        return status;
+        return failed(&error);
     }
     fputs(text, stdout);
     free(text);
@@ -341,28 +338,24 @@ int main(int argc, char **argv)
     if (argc >= 2 && strcmp(argv[1], "--usage") == 0) {
         if (argc == 4)
             return print_usage_text(argv[2], argv[3], -1);
-        fputs(USAGE_USAGE, stdout);
-        return finish_output(TOOL, 1);
+        return wrong_arguments(USAGE_USAGE);
     }
     if (argc >= 2 && strcmp(argv[1], "--help-text") == 0) {
         int width = 80;
         if (argc == 4 || (argc == 5 && read_width(argv[4], &width)))
             return print_usage_text(argv[2], argv[3], width);
-        fputs(HELP_TEXT_USAGE, stdout);
-        return finish_output(TOOL, 1);
+        return wrong_arguments(HELP_TEXT_USAGE);
     }
     if (argc >= 2 && strcmp(argv[1], "--verb") == 0) {
         read_try_options(argc, argv, 2, &options);
         if (argc - 2 - options.used >= 1)
             return try_verb(argv[0], argc - 2 - options.used, argv + 2 + options.used, &options);
-        fputs(VERB_USAGE, stdout);
-        return finish_output(TOOL, 1);
+        return wrong_arguments(VERB_USAGE);
     }
     if (argc >= 2 && strcmp(argv[1], "--verbs") == 0) {
         if (argc == 3)
             return print_verbs(argv[2]);
-        fputs(VERBS_USAGE, stdout);
-        return finish_output(TOOL, 1);
+        return wrong_arguments(VERBS_USAGE);
     }
 #ifndef __MSDOS__
     if (argc >= 2 && strcmp(argv[1], "--completion") == 0) {
@@ -372,14 +365,12 @@ int main(int argc, char **argv)
             return print_verb_completion(shell, argv[4], argv[5]);
         if (shell != SHELL_UNKNOWN && !verbs && (argc == 5 || argc == 6))
             return print_completion(shell, argv[3], argv[4], argc == 6 ? argv[5] : NULL);
-        fputs(COMPLETION_USAGE, stdout);
-        return finish_output(TOOL, 1);
+        return wrong_arguments(COMPLETION_USAGE);
     }
 #endif
     read_try_options(argc, argv, 1, &options);
     if (argc - 1 - options.used < 2) {
-        fputs(USAGE, stdout);
-        return finish_output(TOOL, 1);
+        return wrong_arguments(USAGE);
     }
     return try_command_line(argv[0], argc - 1 - options.used, argv + 1 + options.used, &options);
 }
