@@ -142,6 +142,14 @@ static int expand_file(Expansion *expansion, WordSource *source, size_t length, 
     Pending *pending;
     int code = 0, at_words = 0;
     vski_words_start(&cut, source->text, length, 1);
+#if !defined(__MSDOS__)
+    /* Every word takes a byte and a separator but the last: the arrays are
+     * sized once for as many as the file and the limit allow, not grown by
+     * steps that copy them (DOS, whose heap is small, grows them). */
+    vski_expansion_reserve(expansion, (size_t)(MOST_WORDS - expansion->words) < length / 2 + 1
+                                          ? (size_t)(MOST_WORDS - expansion->words)
+                                          : length / 2 + 1);
+#endif
     while ((result = vski_next_word(&cut, out, &word_length, &line)) == WORD_FOUND) {
         if (expansion->words >= MOST_WORDS)
             return refuse_named(expansion, VSK_RESPONSE_TOO_LARGE, source, from, from_line);

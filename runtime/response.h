@@ -51,6 +51,13 @@ void vski_expansion_start(Expansion *expansion, int response_files, VskError *er
 int vski_expansion_add(Expansion *expansion, const char *text, const WordSource *source,
                        unsigned long line);
 
+/* Room for more further words at once, where memory allows (the words are
+ * added as ever: without it, they make their room as they come). Not on
+ * DOS, whose heap is small. */
+#if !defined(__MSDOS__)
+void vski_expansion_reserve(Expansion *expansion, size_t more);
+#endif
+
 /* Add to error the origin source:line, "environment variable NAME" or
  * "NAME:LINE" (nothing for a source that is null: the command line). */
 void vski_blame(VskError *error, const WordSource *source, unsigned long line);

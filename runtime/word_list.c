@@ -89,26 +89,42 @@ void vski_expansion_blame(const Expansion *expansion, size_t index, VskError *er
         vski_blame(error, expansion->origins[index].source, expansion->origins[index].line);
 }
 
+/* Room for room words in all: 0, or 1 without memory (the arrays as they
+ * were, or the one already grown). */
+static int grow(Expansion *expansion, size_t room)
+{
+    const char **texts;
+    WordOrigin *origins;
+    if (room > (size_t)-1 / sizeof *origins)
+        return 1;
+    texts = (const char **)realloc((void *)expansion->texts, room * sizeof *texts);
+    if (texts == NULL)
+        return 1;
+    expansion->texts = texts;
+    origins = (WordOrigin *)realloc(expansion->origins, room * sizeof *origins);
+    if (origins == NULL)
+        return 1;
+    expansion->origins = origins;
+    expansion->room = room;
+    return 0;
+}
+
+#if !defined(__MSDOS__)
+void vski_expansion_reserve(Expansion *expansion, size_t more)
+{
+    if (more > expansion->room - expansion->count &&
+        more <= (size_t)-1 / sizeof(WordOrigin) - expansion->count)
+        (void)grow(expansion, expansion->count + more);
+}
+#endif
+
 int vski_expansion_add(Expansion *expansion, const char *text, const WordSource *source,
                 unsigned long line)
 {
-    if (expansion->count == expansion->room) {
-        size_t room = expansion->room < 16 ? 16 : expansion->room;
-        const char **texts;
-        WordOrigin *origins;
-        if (room > ((size_t)-1 / 2) / sizeof *origins)
-            return vski_fail(expansion->error, VSK_NO_MEMORY, NULL, 0);
-        room *= 2;
-        texts = (const char **)realloc((void *)expansion->texts, room * sizeof *texts);
-        if (texts == NULL)
-            return vski_fail(expansion->error, VSK_NO_MEMORY, NULL, 0);
-        expansion->texts = texts;
-        origins = (WordOrigin *)realloc(expansion->origins, room * sizeof *origins);
-        if (origins == NULL)
-            return vski_fail(expansion->error, VSK_NO_MEMORY, NULL, 0);
-        expansion->origins = origins;
-        expansion->room = room;
-    }
+    size_t room = expansion->room < 16 ? 16 : expansion->room;
+    if (expansion->count == expansion->room &&
+        (room > ((size_t)-1 / 2) / sizeof(WordOrigin) || grow(expansion, room * 2) != 0))
+        return vski_fail(expansion->error, VSK_NO_MEMORY, NULL, 0);
     expansion->texts[expansion->count] = text;
     expansion->origins[expansion->count].source = source;
     expansion->origins[expansion->count].line = line;

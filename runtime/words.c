@@ -63,7 +63,29 @@ size_t vski_text_length(const char *text, size_t length)
  * may be the text itself, at or before it) and move both past it. */
 static void copy_plain(const WordCut *cut, size_t *at, char *out, size_t *used)
 {
-    size_t end = *at;
+    size_t end;
+#if !defined(__MSDOS__)
+    /* First a word's worth of bytes at a time, while none of them lies at
+     * or below the double quote (the test is exact for whether one does;
+     * ~w leaves out the bytes above 0x7F), each copy behind the bytes
+     * already read. The 16-bit build goes byte by byte. */
+    const unsigned long ones = (unsigned long)-1 / 0xFF;
+    const char *text = cut->text;
+    size_t length = cut->length;
+    char *to = out + *used;
+    int moved = to != text + *at;
+    unsigned long w;
+    for (end = *at; length - end >= sizeof w; end += sizeof w, to += sizeof w) {
+        memcpy(&w, text + end, sizeof w);
+        if (((w - ones * ('"' + 1)) & ~w & ones * 0x80) != 0)
+            break;
+        if (moved)
+            memcpy(to, &w, sizeof w);
+    }
+    *used += end - *at;
+    *at = end;
+#endif
+    end = *at;
     while (end < cut->length && PLAIN(cut->text[end]))
         ++end;
     if (end > *at && out + *used != cut->text + *at)
