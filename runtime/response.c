@@ -76,7 +76,8 @@ static int read_text(Expansion *expansion, FILE *file, WordSource *source, size_
         fseek(file, 0L, SEEK_SET) == 0) {
         if ((unsigned long)size > MOST_BYTES)
             size = (long)MOST_BYTES + 1;
-        if ((unsigned long)size < (size_t)-1 - 2 &&
+        if ((unsigned long)(size_t)size == (unsigned long)size &&
+            (size_t)size + 2 > (size_t)size &&
             (text = (char *)malloc((size_t)size + 2)) != NULL)
             room = (size_t)size + 2;
     }
