@@ -23,15 +23,6 @@
 #endif
 
 static const char TOOL[] = "vsltry";
-static const char USAGE[] = "usage: vsltry LIBRARY FUNCTION [ARGUMENT ...]\n";
-static const char USAGE_USAGE[] = "usage: vsltry --usage LIBRARY FUNCTION\n";
-static const char HELP_TEXT_USAGE[] = "usage: vsltry --help-text LIBRARY FUNCTION [WIDTH]\n";
-static const char VERB_USAGE[] = "usage: vsltry --verb LIBRARY [ARGUMENT ...]\n";
-static const char VERBS_USAGE[] = "usage: vsltry --verbs LIBRARY\n";
-#ifndef __MSDOS__
-static const char COMPLETION_USAGE[] =
-    "usage: vsltry --completion bash|zsh|fish LIBRARY FUNCTION [PROGRAM]\n";
-#endif
 static const char HELP[] = "usage: vsltry LIBRARY FUNCTION [ARGUMENT ...]\n"
                            "       vsltry [--env NAME] [--response-files] LIBRARY FUNCTION "
                            "[ARGUMENT ...]\n"
@@ -115,10 +106,24 @@ static int failed(VskError *error)
     return finish_output(TOOL, 1);
 }
 
-/* A form given wrong arguments: its usage line; status 1. */
-static int wrong_arguments(const char *usage)
+/* The lines of HELP that the forms given wrong arguments print. */
+enum { LINE_TRY = 0, LINE_VERB = 2, LINE_VERBS, LINE_HELP_TEXT, LINE_USAGE, LINE_COMPLETION };
+
+/* A form given wrong arguments: its usage line, which is its line of HELP
+ * after "usage: " without the options in brackets; status 1. */
+static int wrong_arguments(int line)
 {
-    fputs(usage, stdout);
+    const char *text = HELP;
+    for (; line > 0; --line)
+        text = strchr(text, '\n') + 1;
+    fputs("usage: ", stdout);
+    for (text += 7; *text != '\n'; ++text) {
+        if (text[0] == '[' && text[1] == '-')
+            text = strchr(text, ']') + 1;   /* and its space */
+        else
+            putchar(*text);
+    }
+    putchar('\n');
     return finish_output(TOOL, 1);
 }
 
@@ -338,24 +343,24 @@ int main(int argc, char **argv)
     if (argc >= 2 && strcmp(argv[1], "--usage") == 0) {
         if (argc == 4)
             return print_usage_text(argv[2], argv[3], -1);
-        return wrong_arguments(USAGE_USAGE);
+        return wrong_arguments(LINE_USAGE);
     }
     if (argc >= 2 && strcmp(argv[1], "--help-text") == 0) {
         int width = 80;
         if (argc == 4 || (argc == 5 && read_width(argv[4], &width)))
             return print_usage_text(argv[2], argv[3], width);
-        return wrong_arguments(HELP_TEXT_USAGE);
+        return wrong_arguments(LINE_HELP_TEXT);
     }
     if (argc >= 2 && strcmp(argv[1], "--verb") == 0) {
         read_try_options(argc, argv, 2, &options);
         if (argc - 2 - options.used >= 1)
             return try_verb(argv[0], argc - 2 - options.used, argv + 2 + options.used, &options);
-        return wrong_arguments(VERB_USAGE);
+        return wrong_arguments(LINE_VERB);
     }
     if (argc >= 2 && strcmp(argv[1], "--verbs") == 0) {
         if (argc == 3)
             return print_verbs(argv[2]);
-        return wrong_arguments(VERBS_USAGE);
+        return wrong_arguments(LINE_VERBS);
     }
 #ifndef __MSDOS__
     if (argc >= 2 && strcmp(argv[1], "--completion") == 0) {
@@ -365,12 +370,12 @@ int main(int argc, char **argv)
             return print_verb_completion(shell, argv[4], argv[5]);
         if (shell != SHELL_UNKNOWN && !verbs && (argc == 5 || argc == 6))
             return print_completion(shell, argv[3], argv[4], argc == 6 ? argv[5] : NULL);
-        return wrong_arguments(COMPLETION_USAGE);
+        return wrong_arguments(LINE_COMPLETION);
     }
 #endif
     read_try_options(argc, argv, 1, &options);
     if (argc - 1 - options.used < 2) {
-        return wrong_arguments(USAGE);
+        return wrong_arguments(LINE_TRY);
     }
     return try_command_line(argv[0], argc - 1 - options.used, argv + 1 + options.used, &options);
 }
