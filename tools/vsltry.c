@@ -337,33 +337,34 @@ static int print_verbs(const char *library)
 int main(int argc, char **argv)
 {
     TryOptions options;
+    const char *form = argc >= 2 ? argv[1] : "";
     int status = tool_option(TOOL, HELP, argc, argv);
     if (status >= 0)
         return status;
-    if (argc >= 2 && strcmp(argv[1], "--usage") == 0) {
+    if (strcmp(form, "--usage") == 0) {
         if (argc == 4)
             return print_usage_text(argv[2], argv[3], -1);
         return wrong_arguments(LINE_USAGE);
     }
-    if (argc >= 2 && strcmp(argv[1], "--help-text") == 0) {
+    if (strcmp(form, "--help-text") == 0) {
         int width = 80;
         if (argc == 4 || (argc == 5 && read_width(argv[4], &width)))
             return print_usage_text(argv[2], argv[3], width);
         return wrong_arguments(LINE_HELP_TEXT);
     }
-    if (argc >= 2 && strcmp(argv[1], "--verb") == 0) {
+    if (strcmp(form, "--verb") == 0) {
         read_try_options(argc, argv, 2, &options);
         if (argc - 2 - options.used >= 1)
             return try_verb(argv[0], argc - 2 - options.used, argv + 2 + options.used, &options);
         return wrong_arguments(LINE_VERB);
     }
-    if (argc >= 2 && strcmp(argv[1], "--verbs") == 0) {
+    if (strcmp(form, "--verbs") == 0) {
         if (argc == 3)
             return print_verbs(argv[2]);
         return wrong_arguments(LINE_VERBS);
     }
 #ifndef __MSDOS__
-    if (argc >= 2 && strcmp(argv[1], "--completion") == 0) {
+    if (strcmp(form, "--completion") == 0) {
         enum CompletionShell shell = argc >= 3 ? completion_shell(argv[2]) : SHELL_UNKNOWN;
         int verbs = argc >= 4 && strcmp(argv[3], "--verbs") == 0;
         if (shell != SHELL_UNKNOWN && verbs && argc == 6)
