@@ -43,35 +43,6 @@ static const char *status_name(ParamStatus status)
     return status >= 0 && status <= ST_NEGATED ? names[status] : "?";
 }
 
-/* The usage text of command (width below 0), or its help text at width. */
-static int format_text(const CommandDef *command, const char *program, int width,
-                       char *buffer, size_t size)
-{
-    if (width >= 0)
-        return vsk_format_help(command, program, width, buffer, size);
-    return vsk_format_usage(command, program, buffer, size);
-}
-
-/* The usage text (width below 0) or the help text at width of FUNCTION,
- * with the function name as the program. */
-static int print_usage_text(const char *library, const char *function, int width)
-{
-    static CommandDef command = {0, NULL};
-    int length;
-    char *text;
-    load_function(library, function, &command);
-    length = format_text(&command, function, width, NULL, 0);
-    if (length < 0 || (size_t)length == (size_t)-1)
-        return out_of_memory(TOOL);
-    text = (char *)malloc((size_t)length + 1);
-    if (text == NULL)
-        return out_of_memory(TOOL);
-    format_text(&command, function, width, text, (size_t)length + 1);
-    fputs(text, stdout);                    /* as text: CR LF on DOS */
-    free(text);
-    return finish_output(TOOL, 0);
-}
-
 /* A WIDTH: decimal digits, one of 32760 or more taken as 32767 (which every
  * int holds); 0 when text is none. */
 static int read_width(const char *text, int *width)
@@ -311,27 +282,50 @@ static int try_verb(char *program, int argc, char **argv, const TryOptions *opti
     return print_records(&command);
 }
 
-/* --verbs LIBRARY: the library's commands. */
-static int print_verbs(const char *library)
+/* The usage text of command (width below 0), its help text at width, or
+ * (command null) the commands of library, as the runtime formats them. */
+static int format_text(const char *library, const CommandDef *command, const char *program,
+                       int width, char *buffer, size_t size, VskError *error)
+{
+    if (command == NULL)
+        return vsk_format_verbs(library, buffer, size, error);
+    if (width >= 0)
+        return vsk_format_help(command, program, width, buffer, size);
+    return vsk_format_usage(command, program, buffer, size);
+}
+
+/* That text on standard output (as text: CR LF on DOS). */
+static int print_text(const char *library, const CommandDef *command, const char *program,
+                      int width)
 {
     VskError error;
     int length;
     char *text;
     error.code = 0;
     error.message = NULL;
-    length = vsk_format_verbs(library, NULL, 0, &error);
-    if (length < 0) {
+    length = format_text(library, command, program, width, NULL, 0, &error);
+    if (length < 0 && command == NULL)
         return failed(&error);
-    }
-    if ((size_t)length == (size_t)-1 || (text = (char *)malloc((size_t)length + 1)) == NULL)
+    if (length < 0 || (size_t)length == (size_t)-1 ||
+        (text = (char *)malloc((size_t)length + 1)) == NULL)
         return out_of_memory(TOOL);
-    if (vsk_format_verbs(library, text, (size_t)length + 1, &error) < 0) {
+    if (format_text(library, command, program, width, text, (size_t)length + 1, &error) < 0 &&
+        command == NULL) {
         free(text);
         return failed(&error);
     }
     fputs(text, stdout);
     free(text);
     return finish_output(TOOL, 0);
+}
+
+/* --usage and --help-text: the usage text (width below 0) or the help
+ * text at width of FUNCTION, with the function name as the program. */
+static int print_usage_text(const char *library, const char *function, int width)
+{
+    static CommandDef command = {0, NULL};
+    load_function(library, function, &command);
+    return print_text(library, &command, function, width);
 }
 
 int main(int argc, char **argv)
@@ -360,7 +354,7 @@ int main(int argc, char **argv)
     }
     if (strcmp(form, "--verbs") == 0) {
         if (argc == 3)
-            return print_verbs(argv[2]);
+            return print_text(argv[2], NULL, NULL, 0);   /* --verbs */
         return wrong_arguments(LINE_VERBS);
     }
 #ifndef __MSDOS__
