@@ -229,35 +229,24 @@ static void read_try_options(int argc, char **argv, int first, TryOptions *optio
 }
 
 /* LIBRARY argv[0], FUNCTION argv[1], the ARGUMENTs after them (the name
- * program first) parsed with options; every record printed. */
+ * program first, in FUNCTION's place) parsed with options; every record
+ * printed. */
 static int try_command_line(char *program, int argc, char **argv, const TryOptions *options)
 {
     static CommandDef command = {0, NULL};  /* lives as long as the process, like its records */
-    char **arguments;
-    int count = argc - 1, i;                /* the program, then the ARGUMENTs */
+    char *function = argv[1];
     VskError error;
-    load_function(argv[0], argv[1], &command);
+    load_function(argv[0], function, &command);
     current_command = &command;
-    if ((size_t)count + 1 > (size_t)-1 / sizeof *arguments)
-        return out_of_memory(TOOL);
-    arguments = (char **)malloc(((size_t)count + 1) * sizeof *arguments);
-    if (arguments == NULL)
-        return out_of_memory(TOOL);
-    arguments[0] = program;
-    for (i = 1; i < count; ++i)
-        arguments[i] = argv[i + 1];
-    arguments[count] = NULL;
+    argv[1] = program;                      /* the program, then the ARGUMENTs */
     if (options->parse.environment == NULL && !options->parse.response_files) {
-        parse_command_line(argv[1], count, arguments);
+        parse_command_line(function, argc - 1, argv + 1);
     } else {
         error.code = 0;
         error.message = NULL;
-        if (vsk_parse_with(&command, count, arguments, &options->parse, &error) != 0) {
-            free(arguments);
+        if (vsk_parse_with(&command, argc - 1, argv + 1, &options->parse, &error) != 0)
             return failed(&error);
-        }
     }
-    free(arguments);
     return print_records(&command);
 }
 
