@@ -168,15 +168,6 @@ static int print_verb_completion(enum CompletionShell shell, const char *library
 }
 #endif
 
-/* text between double quotes and a line end (written without printf, so
- * that the DOS program need not link it). */
-static void put_quoted(const char *text)
-{
-    putchar('"');
-    fputs(text, stdout);
-    fputs("\"\n", stdout);
-}
-
 /* Every record of command: "NAME STATUS VALUE" (the name written a byte
  * at a time: fwrite would cost the DOS program its code for this alone). */
 static int print_records(const CommandDef *command)
@@ -189,10 +180,13 @@ static int print_records(const CommandDef *command)
         putchar(' ');
         fputs(status_name(p->status), stdout);
         putchar(' ');
-        if (p->value == NULL)
+        if (p->value == NULL) {
             fputs("null\n", stdout);
-        else
-            put_quoted(p->value);
+        } else {                            /* between double quotes, without printf */
+            putchar('"');
+            fputs(p->value, stdout);
+            fputs("\"\n", stdout);
+        }
     }
     return finish_output(TOOL, 0);
 }
