@@ -82,7 +82,8 @@ static int scan_argument(Parse *parse, const char *argument, int *position)
         at += end;
     }
     for (;;) {
-        at += strspn(at, "/");
+        while (*at == '/')
+            ++at;
         if (*at == '\0')
             return 0;
         end = strcspn(at, "/");

@@ -70,7 +70,7 @@ static int ask_command(const VskPrompter *prompter, Answer *answer, VskError *er
 {
     VskPrompter console;
     int out_of_memory = 0, code, comment;
-    char *line;
+    char *line, *first;
     if (prompter == NULL) {
         console.ask = vski_ask_console;
         console.context = &out_of_memory;
@@ -82,7 +82,9 @@ static int ask_command(const VskPrompter *prompter, Answer *answer, VskError *er
             return vski_fail(error, VSK_NO_MEMORY, NULL, 0);
         if (line == NULL)
             return vski_fail(error, VSK_INPUT_ENDED, COMMAND_LABEL, sizeof COMMAND_LABEL - 1);
-        comment = line[strspn(line, " \t")] == '!';
+        for (first = line; *first == ' ' || *first == '\t'; ++first)
+            ;
+        comment = *first == '!';
         code = cut_answer(line, answer, error);
         if (code == 0 && !comment && answer->count > 0 &&
             !no_word(answer->words[0], strcspn(answer->words[0], "/")))
