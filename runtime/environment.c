@@ -8,15 +8,18 @@
 
 #if defined(__BCC__) && defined(__MSDOS__)
 
+/* The segment that byte_at reads. */
+static unsigned segment;
+
 /* The byte at segment:offset. */
-static unsigned char far_byte(unsigned segment, unsigned offset)
+static unsigned char byte_at(unsigned offset)
 {
 #asm
     push bp
     mov bp, sp
     push es
-    mov es, [bp+4]
-    mov bx, [bp+6]
+    mov es, [_segment]
+    mov bx, [bp+4]
     seg es
     mov al, [bx]
     xor ah, ah
@@ -40,20 +43,20 @@ static unsigned psp_segment(void)
  * DOS names ignore letter case. */
 char *vski_environment_value(const char *name, int *no_memory)
 {
-    unsigned psp = psp_segment();
-    unsigned block = far_byte(psp, 0x2C) | (unsigned)far_byte(psp, 0x2D) << 8;
     unsigned at = 0, i, length;
     size_t name_length = strlen(name);
     char *value;
     *no_memory = 0;
-    while (far_byte(block, at) != 0 && at < 0x8000) {
-        for (i = 0; i < name_length && far_byte(block, at + i) != 0 &&
-                    VSKI_FOLD((char)far_byte(block, at + i)) == VSKI_FOLD(name[i]);
+    segment = psp_segment();
+    segment = byte_at(0x2C) | (unsigned)byte_at(0x2D) << 8;
+    while (byte_at(at) != 0 && at < 0x8000) {
+        for (i = 0; i < name_length && byte_at(at + i) != 0 &&
+                    VSKI_FOLD((char)byte_at(at + i)) == VSKI_FOLD(name[i]);
              ++i)
             ;
-        if (i == name_length && far_byte(block, at + i) == '=') {
+        if (i == name_length && byte_at(at + i) == '=') {
             at += i + 1;
-            for (length = 0; far_byte(block, at + length) != 0 && length < 0x8000; ++length)
+            for (length = 0; byte_at(at + length) != 0 && length < 0x8000; ++length)
                 ;
             value = (char *)malloc(length + 1);
             if (value == NULL) {
@@ -61,11 +64,11 @@ char *vski_environment_value(const char *name, int *no_memory)
                 return NULL;
             }
             for (i = 0; i < length; ++i)
-                value[i] = (char)far_byte(block, at + i);
+                value[i] = (char)byte_at(at + i);
             value[length] = '\0';
             return value;
         }
-        while (far_byte(block, at) != 0 && at < 0x8000)
+        while (byte_at(at) != 0 && at < 0x8000)
             ++at;
         ++at;
     }

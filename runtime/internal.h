@@ -188,6 +188,9 @@ char *vski_ask_console(void *out_of_memory, const char *label);
  * the message number. */
 int vski_assign_parameter(Parse *parse, const char *text, size_t length, int position);
 
+/* How many characters of text come before its first "/" (or its end). */
+size_t vski_before_slash(const char *text);
+
 /* The three steps of a parse over the arguments texts[0..count) (the
  * program's name not among them) taken from texts[first] on and then from
  * texts[0] up to it, values held as values, prompter null the console: 0,

@@ -31,6 +31,11 @@ static const char *place_text(const char *field, char **at)
     return text;
 }
 
+#if defined(__BCC__) || defined(__MSDOS__)
+/* The largest load is known to fit a 16-bit size_t (below): the
+ * additions need no check there. */
+#define grow(size, n) (*(size) += (n), 1)
+#else
 /* Add n to *size unless it would pass what a size_t holds; 0 then. */
 static int grow(size_t *size, size_t n)
 {
@@ -39,6 +44,7 @@ static int grow(size_t *size, size_t n)
     *size += n;
     return 1;
 }
+#endif
 
 /* The help entry of the help record at r (its bytes as the file holds
  * them): its name field, then its text and a NUL, written at out unless
@@ -122,10 +128,8 @@ int vski_load_from(LibrarySource *source, const char *library_name, const char *
     result = vski_find_block(source, block, function_name);
     if (result == VSL_OK) {                     /* found: then its help block, if any */
         result = vski_read_help_block(source, block->name, &help);
-        if (result == VSL_END)
-            code = build_definition(block, NULL, command, error);
-        else if (result == VSL_OK)
-            code = build_definition(block, help, command, error);
+        if (result == VSL_END || result == VSL_OK)
+            code = build_definition(block, result == VSL_OK ? help : NULL, command, error);
         else
             code = vski_fail_read(error, result, library_name, function_name);
     } else {

@@ -25,15 +25,18 @@ unsigned vski_text_distance(const char *a, size_t n, const char *b, size_t m)
     unsigned rows[3][VSKI_NAME_ROOM];
     unsigned *before = rows[0], *last = rows[1], *row = rows[2], *spare;
     size_t i, j;
+    int here, earlier = -1, at, left;       /* folded bytes; -1 before the first */
     for (j = 0; j <= m; ++j)
         last[j] = (unsigned)j;
-    for (i = 1; i <= n; ++i) {
+    for (i = 1; i <= n; ++i, earlier = here) {
+        here = (unsigned char)VSKI_FOLD(a[i - 1]);
         row[0] = (unsigned)i;
-        for (j = 1; j <= m; ++j) {
-            unsigned cost = VSKI_FOLD(a[i - 1]) == VSKI_FOLD(b[j - 1]) ? 0 : 1;
-            unsigned d = smallest(smallest(last[j] + 1, row[j - 1] + 1), last[j - 1] + cost);
-            if (i > 1 && j > 1 && VSKI_FOLD(a[i - 1]) == VSKI_FOLD(b[j - 2]) &&
-                VSKI_FOLD(a[i - 2]) == VSKI_FOLD(b[j - 1]))
+        for (j = 1, left = -1; j <= m; ++j, left = at) {
+            unsigned d;
+            at = (unsigned char)VSKI_FOLD(b[j - 1]);
+            d = smallest(smallest(last[j] + 1, row[j - 1] + 1),
+                         last[j - 1] + (here == at ? 0 : 1));
+            if (here == left && earlier == at)
                 d = smallest(d, before[j - 2] + 1);
             row[j] = d;
         }

@@ -6,7 +6,8 @@
  * vsk_release. A command is thus known by its records, not by where its
  * CommandDef lies: a copy of it releases alike. The entries hash into
  * buckets with a lock each, held only while entries are looked at or
- * linked, never while memory is allocated or freed. */
+ * linked, never while memory is allocated or freed. DOS, with one thread
+ * and a few commands, keeps one bucket and no locks. */
 #if !defined(_WIN32) && !defined(__BCC__) && !defined(__MSDOS__)
 #define _POSIX_C_SOURCE 200809L
 #include <pthread.h>
@@ -59,7 +60,7 @@ typedef struct LoadHeader {
 } LoadHeader;
 
 #if defined(__BCC__) || defined(__MSDOS__)
-enum { BUCKETS = 16, LINE = 1 };        /* one thread, and a small data segment */
+enum { BUCKETS = 1, LINE = 1 };         /* one thread, and a few commands */
 #else
 enum { BUCKETS = 256, LINE = 128 };
 #endif
@@ -119,6 +120,9 @@ static PaddedBucket buckets[BUCKETS];
 #define unlock(b) ((void)(b))
 #endif
 
+#if defined(__BCC__) || defined(__MSDOS__)     /* the one bucket */
+#define bucket_of(first) ((void)(first), &buckets[0].bucket)
+#else
 /* Every byte of the address counts: threads' heaps differ in their high
  * bytes, and like allocations lie at like offsets in each. */
 static Bucket *bucket_of(const void *first)
@@ -128,6 +132,7 @@ static Bucket *bucket_of(const void *first)
         h = h * 31 + (a & 0xFF);
     return &buckets[h % BUCKETS].bucket;
 }
+#endif
 
 /* The entry filed under first in b, or null; under b's lock. */
 static Entry *find(Bucket *b, const void *first)
@@ -255,8 +260,12 @@ char *vski_hold_text(const CommandDef *command, ParamDef *record, Holding kind,
             return NULL;
         }
         lock(b);
+#if !defined(__BCC__) && !defined(__MSDOS__)
+        /* Another thread may have filed one meanwhile (DOS has no other). */
         e = find(b, command->first);
-        if (e == NULL) {
+        if (e == NULL)
+#endif
+        {
             e = spare;
             spare = NULL;
             file_entry(b, e, command->first, 0);

@@ -219,7 +219,7 @@ static int expand(Expansion *expansion, const char *argument, const WordSource *
     if (expansion->response_files && argument[0] == '@') {
         if (argument[1] == '@')
             return vski_expansion_add(expansion, argument + 1, source, line);
-        piece = strcspn(argument, "/");
+        piece = vski_before_slash(argument);
         if (piece > 1) {
             code = read_file(expansion, argument + 1, piece - 1, level + 1, source, line);
             if (code != 0 || argument[piece] == '\0')

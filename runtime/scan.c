@@ -67,6 +67,14 @@ int vski_assign_parameter(Parse *parse, const char *text, size_t length, int pos
     return vski_fail(parse->error, VSK_INVALID_PARAMETER, text, length);
 }
 
+size_t vski_before_slash(const char *text)
+{
+    const char *at = text;
+    while (*at != '\0' && *at != '/')
+        ++at;
+    return (size_t)(at - text);
+}
+
 /* Step 2 for one argument: a positional piece unless it starts with "/",
  * then one switch token per further run of characters other than "/". */
 static int scan_argument(Parse *parse, const char *argument, int *position)
@@ -75,17 +83,18 @@ static int scan_argument(Parse *parse, const char *argument, int *position)
     size_t end;
     int code;
     if (*at != '/') {
-        end = strcspn(at, "/");
+        end = vski_before_slash(at);
         code = vski_assign_parameter(parse, at, end, ++*position);
         if (code != 0)
             return code;
         at += end;
     }
     for (;;) {
-        at += strspn(at, "/");
+        while (*at == '/')
+            ++at;
         if (*at == '\0')
             return 0;
-        end = strcspn(at, "/");
+        end = vski_before_slash(at);
         code = vski_resolve_switch(parse, at, end);
         if (code != 0)
             return code;

@@ -70,7 +70,7 @@ static int ask_command(const VskPrompter *prompter, Answer *answer, VskError *er
 {
     VskPrompter console;
     int out_of_memory = 0, code, comment;
-    char *line;
+    char *line, *first;
     if (prompter == NULL) {
         console.ask = vski_ask_console;
         console.context = &out_of_memory;
@@ -82,10 +82,12 @@ static int ask_command(const VskPrompter *prompter, Answer *answer, VskError *er
             return vski_fail(error, VSK_NO_MEMORY, NULL, 0);
         if (line == NULL)
             return vski_fail(error, VSK_INPUT_ENDED, COMMAND_LABEL, sizeof COMMAND_LABEL - 1);
-        comment = line[strspn(line, " \t")] == '!';
+        for (first = line; *first == ' ' || *first == '\t'; ++first)
+            ;
+        comment = *first == '!';
         code = cut_answer(line, answer, error);
         if (code == 0 && !comment && answer->count > 0 &&
-            !no_word(answer->words[0], strcspn(answer->words[0], "/")))
+            !no_word(answer->words[0], vski_before_slash(answer->words[0])))
             return 0;
         free_answer(answer);
         if (code != 0)
@@ -120,7 +122,7 @@ static int rest_of_line(const Expansion *line, size_t from_variable, const char 
     for (i = 1; asked && i < answer->count && code == 0; ++i)
         code = vski_expansion_add(rest, answer->words[i], NULL, 0UL);
     if (code == 0 && asked && from_variable > 0) {
-        tail = line->texts[0] + strcspn(line->texts[0], "/");
+        tail = line->texts[0] + vski_before_slash(line->texts[0]);
         if (*tail == '/')
             code = vski_expansion_add(rest, tail, origin->source, origin->line);
     }
@@ -200,7 +202,7 @@ static int choose_and_parse(LibrarySource *source, const char *library_name, Ver
         if (code != 0)
             return code;
         first = answer.words[0];
-        length = strcspn(first, "/");
+        length = vski_before_slash(first);
     }
     code = choose(source, library_name, list, first, length, name, &at, error);
     vski_free_verbs(list);
@@ -250,7 +252,7 @@ static int parse_verb(LibrarySource *source, const char *library_name, CommandDe
                                        : vski_expansion_add(&line, argv[i], NULL, 0UL);
     if (code == 0 && line.count > 0) {
         first = line.texts[0];
-        length = strcspn(first, "/");
+        length = vski_before_slash(first);
         if (no_word(first, length))
             first = NULL;
     }

@@ -23,15 +23,6 @@
 #endif
 
 static const char TOOL[] = "vsltry";
-static const char USAGE[] = "usage: vsltry LIBRARY FUNCTION [ARGUMENT ...]\n";
-static const char USAGE_USAGE[] = "usage: vsltry --usage LIBRARY FUNCTION\n";
-static const char HELP_TEXT_USAGE[] = "usage: vsltry --help-text LIBRARY FUNCTION [WIDTH]\n";
-static const char VERB_USAGE[] = "usage: vsltry --verb LIBRARY [ARGUMENT ...]\n";
-static const char VERBS_USAGE[] = "usage: vsltry --verbs LIBRARY\n";
-#ifndef __MSDOS__
-static const char COMPLETION_USAGE[] =
-    "usage: vsltry --completion bash|zsh|fish LIBRARY FUNCTION [PROGRAM]\n";
-#endif
 static const char HELP[] = "usage: vsltry LIBRARY FUNCTION [ARGUMENT ...]\n"
                            "       vsltry [--env NAME] [--response-files] LIBRARY FUNCTION "
                            "[ARGUMENT ...]\n"
@@ -50,35 +41,6 @@ static const char *status_name(ParamStatus status)
     static const char *const names[] = {"ST_ABSENT",        "ST_DEFAULT_ON",  "ST_GIVEN",
                                         "ST_DEFAULT_VALUE", "ST_GIVEN_VALUE", "ST_NEGATED"};
     return status >= 0 && status <= ST_NEGATED ? names[status] : "?";
-}
-
-/* The usage text of command (width below 0), or its help text at width. */
-static int format_text(const CommandDef *command, const char *program, int width,
-                       char *buffer, size_t size)
-{
-    if (width >= 0)
-        return vsk_format_help(command, program, width, buffer, size);
-    return vsk_format_usage(command, program, buffer, size);
-}
-
-/* The usage text (width below 0) or the help text at width of FUNCTION,
- * with the function name as the program. */
-static int print_usage_text(const char *library, const char *function, int width)
-{
-    static CommandDef command = {0, NULL};
-    int length;
-    char *text;
-    load_function(library, function, &command);
-    length = format_text(&command, function, width, NULL, 0);
-    if (length < 0 || (size_t)length == (size_t)-1)
-        return out_of_memory(TOOL);
-    text = (char *)malloc((size_t)length + 1);
-    if (text == NULL)
-        return out_of_memory(TOOL);
-    format_text(&command, function, width, text, (size_t)length + 1);
-    fputs(text, stdout);                    /* as text: CR LF on DOS */
-    free(text);
-    return finish_output(TOOL, 0);
 }
 
 /* A WIDTH: decimal digits, one of 32760 or more taken as 32767 (which every
@@ -115,10 +77,24 @@ static int failed(VskError *error)
     return finish_output(TOOL, 1);
 }
 
-/* A form given wrong arguments: its usage line; status 1. */
-static int wrong_arguments(const char *usage)
+/* The lines of HELP that the forms given wrong arguments print. */
+enum { LINE_TRY = 0, LINE_VERB = 2, LINE_VERBS, LINE_HELP_TEXT, LINE_USAGE, LINE_COMPLETION };
+
+/* A form given wrong arguments: its usage line, which is its line of HELP
+ * after "usage: " without the options in brackets; status 1. */
+static int wrong_arguments(int line)
 {
-    fputs(usage, stdout);
+    const char *text = HELP;
+    for (; line > 0; --line)
+        text = strchr(text, '\n') + 1;
+    fputs("usage: ", stdout);
+    for (text += 7; *text != '\n'; ++text) {
+        if (text[0] == '[' && text[1] == '-')
+            text = strchr(text, ']') + 1;   /* and its space */
+        else
+            putchar(*text);
+    }
+    putchar('\n');
     return finish_output(TOOL, 1);
 }
 
@@ -192,15 +168,6 @@ static int print_verb_completion(enum CompletionShell shell, const char *library
 }
 #endif
 
-/* text between double quotes and a line end (written without printf, so
- * that the DOS program need not link it). */
-static void put_quoted(const char *text)
-{
-    putchar('"');
-    fputs(text, stdout);
-    fputs("\"\n", stdout);
-}
-
 /* Every record of command: "NAME STATUS VALUE" (the name written a byte
  * at a time: fwrite would cost the DOS program its code for this alone). */
 static int print_records(const CommandDef *command)
@@ -213,10 +180,13 @@ static int print_records(const CommandDef *command)
         putchar(' ');
         fputs(status_name(p->status), stdout);
         putchar(' ');
-        if (p->value == NULL)
+        if (p->value == NULL) {
             fputs("null\n", stdout);
-        else
-            put_quoted(p->value);
+        } else {                            /* between double quotes, without printf */
+            putchar('"');
+            fputs(p->value, stdout);
+            fputs("\"\n", stdout);
+        }
     }
     return finish_output(TOOL, 0);
 }
@@ -253,35 +223,24 @@ static void read_try_options(int argc, char **argv, int first, TryOptions *optio
 }
 
 /* LIBRARY argv[0], FUNCTION argv[1], the ARGUMENTs after them (the name
- * program first) parsed with options; every record printed. */
+ * program first, in FUNCTION's place) parsed with options; every record
+ * printed. */
 static int try_command_line(char *program, int argc, char **argv, const TryOptions *options)
 {
     static CommandDef command = {0, NULL};  /* lives as long as the process, like its records */
-    char **arguments;
-    int count = argc - 1, i;                /* the program, then the ARGUMENTs */
+    char *function = argv[1];
     VskError error;
-    load_function(argv[0], argv[1], &command);
+    load_function(argv[0], function, &command);
     current_command = &command;
-    if ((size_t)count + 1 > (size_t)-1 / sizeof *arguments)
-        return out_of_memory(TOOL);
-    arguments = (char **)malloc(((size_t)count + 1) * sizeof *arguments);
-    if (arguments == NULL)
-        return out_of_memory(TOOL);
-    arguments[0] = program;
-    for (i = 1; i < count; ++i)
-        arguments[i] = argv[i + 1];
-    arguments[count] = NULL;
+    argv[1] = program;                      /* the program, then the ARGUMENTs */
     if (options->parse.environment == NULL && !options->parse.response_files) {
-        parse_command_line(argv[1], count, arguments);
+        parse_command_line(function, argc - 1, argv + 1);
     } else {
         error.code = 0;
         error.message = NULL;
-        if (vsk_parse_with(&command, count, arguments, &options->parse, &error) != 0) {
-            free(arguments);
+        if (vsk_parse_with(&command, argc - 1, argv + 1, &options->parse, &error) != 0)
             return failed(&error);
-        }
     }
-    free(arguments);
     return print_records(&command);
 }
 
@@ -306,21 +265,35 @@ static int try_verb(char *program, int argc, char **argv, const TryOptions *opti
     return print_records(&command);
 }
 
-/* --verbs LIBRARY: the library's commands. */
-static int print_verbs(const char *library)
+/* The usage text of command (width below 0), its help text at width, or
+ * (command null) the commands of library, as the runtime formats them. */
+static int format_text(const char *library, const CommandDef *command, const char *program,
+                       int width, char *buffer, size_t size, VskError *error)
+{
+    if (command == NULL)
+        return vsk_format_verbs(library, buffer, size, error);
+    if (width >= 0)
+        return vsk_format_help(command, program, width, buffer, size);
+    return vsk_format_usage(command, program, buffer, size);
+}
+
+/* That text on standard output (as text: CR LF on DOS). */
+static int print_text(const char *library, const CommandDef *command, const char *program,
+                      int width)
 {
     VskError error;
     int length;
     char *text;
     error.code = 0;
     error.message = NULL;
-    length = vsk_format_verbs(library, NULL, 0, &error);
-    if (length < 0) {
+    length = format_text(library, command, program, width, NULL, 0, &error);
+    if (length < 0 && command == NULL)
         return failed(&error);
-    }
-    if ((size_t)length == (size_t)-1 || (text = (char *)malloc((size_t)length + 1)) == NULL)
+    if (length < 0 || (size_t)length == (size_t)-1 ||
+        (text = (char *)malloc((size_t)length + 1)) == NULL)
         return out_of_memory(TOOL);
-    if (vsk_format_verbs(library, text, (size_t)length + 1, &error) < 0) {
+    if (format_text(library, command, program, width, text, (size_t)length + 1, &error) < 0 &&
+        command == NULL) {
         free(text);
         return failed(&error);
     }
@@ -329,48 +302,58 @@ static int print_verbs(const char *library)
     return finish_output(TOOL, 0);
 }
 
+/* --usage and --help-text: the usage text (width below 0) or the help
+ * text at width of FUNCTION, with the function name as the program. */
+static int print_usage_text(const char *library, const char *function, int width)
+{
+    static CommandDef command = {0, NULL};
+    load_function(library, function, &command);
+    return print_text(library, &command, function, width);
+}
+
 int main(int argc, char **argv)
 {
     TryOptions options;
+    const char *form = argc >= 2 ? argv[1] : "";
     int status = tool_option(TOOL, HELP, argc, argv);
     if (status >= 0)
         return status;
-    if (argc >= 2 && strcmp(argv[1], "--usage") == 0) {
+    if (strcmp(form, "--usage") == 0) {
         if (argc == 4)
             return print_usage_text(argv[2], argv[3], -1);
-        return wrong_arguments(USAGE_USAGE);
+        return wrong_arguments(LINE_USAGE);
     }
-    if (argc >= 2 && strcmp(argv[1], "--help-text") == 0) {
+    if (strcmp(form, "--help-text") == 0) {
         int width = 80;
         if (argc == 4 || (argc == 5 && read_width(argv[4], &width)))
             return print_usage_text(argv[2], argv[3], width);
-        return wrong_arguments(HELP_TEXT_USAGE);
+        return wrong_arguments(LINE_HELP_TEXT);
     }
-    if (argc >= 2 && strcmp(argv[1], "--verb") == 0) {
+    if (strcmp(form, "--verb") == 0) {
         read_try_options(argc, argv, 2, &options);
         if (argc - 2 - options.used >= 1)
             return try_verb(argv[0], argc - 2 - options.used, argv + 2 + options.used, &options);
-        return wrong_arguments(VERB_USAGE);
+        return wrong_arguments(LINE_VERB);
     }
-    if (argc >= 2 && strcmp(argv[1], "--verbs") == 0) {
+    if (strcmp(form, "--verbs") == 0) {
         if (argc == 3)
-            return print_verbs(argv[2]);
-        return wrong_arguments(VERBS_USAGE);
+            return print_text(argv[2], NULL, NULL, 0);   /* --verbs */
+        return wrong_arguments(LINE_VERBS);
     }
 #ifndef __MSDOS__
-    if (argc >= 2 && strcmp(argv[1], "--completion") == 0) {
+    if (strcmp(form, "--completion") == 0) {
         enum CompletionShell shell = argc >= 3 ? completion_shell(argv[2]) : SHELL_UNKNOWN;
         int verbs = argc >= 4 && strcmp(argv[3], "--verbs") == 0;
         if (shell != SHELL_UNKNOWN && verbs && argc == 6)
             return print_verb_completion(shell, argv[4], argv[5]);
         if (shell != SHELL_UNKNOWN && !verbs && (argc == 5 || argc == 6))
             return print_completion(shell, argv[3], argv[4], argc == 6 ? argv[5] : NULL);
-        return wrong_arguments(COMPLETION_USAGE);
+        return wrong_arguments(LINE_COMPLETION);
     }
 #endif
     read_try_options(argc, argv, 1, &options);
     if (argc - 1 - options.used < 2) {
-        return wrong_arguments(USAGE);
+        return wrong_arguments(LINE_TRY);
     }
     return try_command_line(argv[0], argc - 1 - options.used, argv + 1 + options.used, &options);
 }
