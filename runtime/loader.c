@@ -31,11 +31,6 @@ static const char *place_text(const char *field, char **at)
     return text;
 }
 
-#if defined(__BCC__) || defined(__MSDOS__)
-/* The largest load is known to fit a 16-bit size_t (below): the
- * additions need no check there. */
-#define grow(size, n) (*(size) += (n), 1)
-#else
 /* Add n to *size unless it would pass what a size_t holds; 0 then. */
 static int grow(size_t *size, size_t n)
 {
@@ -44,7 +39,6 @@ static int grow(size_t *size, size_t n)
     *size += n;
     return 1;
 }
-#endif
 
 /* The help entry of the help record at r (its bytes as the file holds
  * them): its name field, then its text and a NUL, written at out unless
