@@ -469,9 +469,9 @@ private:
         }
     }
 
-    // After a call that asked through asking: its exception, the memory
-    // message where an answer could not be copied, or the call's error.
-    static void settle(const Asking &asking, int code, VskError &error)
+    // After a call that asked through asking: the exception its ask threw,
+    // or the memory message where an answer could not be copied.
+    static void rethrow_asked(const Asking &asking, int code, VskError &error)
     {
         if (asking.thrown) {
             vsk_error_free(&error);
@@ -481,6 +481,12 @@ private:
             vsk_error_free(&error);
             throw Error::no_memory();
         }
+    }
+
+    // The same, then the call's own error.
+    static void settle(const Asking &asking, int code, VskError &error)
+    {
+        rethrow_asked(asking, code, error);
         if (code != 0)
             throw Error::taking(error);
     }
@@ -607,14 +613,7 @@ public:
         char name[VSK_VERB_SIZE] = {0};
         VskError error = {0, nullptr};
         int code = call(library, verb, name, argc, argv, &prompter, options, &error);
-        if (asking.thrown) {
-            vsk_error_free(&error);
-            std::rethrow_exception(asking.thrown);
-        }
-        if (asking.out_of_memory && code == VSK_INPUT_ENDED) {
-            vsk_error_free(&error);
-            throw Error::no_memory();
-        }
+        Command::rethrow_asked(asking, code, error);
         return settle(verb, name, code, error);
     }
 
