@@ -30,13 +30,12 @@ static bool too_many_help_texts(CompileRun &run)
 LineResult apply_help_keyword(CompileRun &run, const LibraryRecord &record,
                               std::string_view field)
 {
-    if (field.find('=') == std::string_view::npos)
-        return report(run, DIAG_COUNTED, MSG_HELP_NO_EQUALS, run.line);
     char text[DEFAULT_LIMIT + 1] = {};
     switch (read_keyword_string(field, text, DEFAULT_LIMIT)) {
     case KW_OK:
         break;
     case KW_NO_EQUALS:
+        return report(run, DIAG_COUNTED, MSG_HELP_NO_EQUALS, run.line);
     case KW_NO_QUOTE:
         return report(run, DIAG_COUNTED, MSG_HELP_NO_QUOTE, run.line);
     case KW_BAD_LENGTH:

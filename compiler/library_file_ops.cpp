@@ -79,23 +79,26 @@ bool create_library(LibraryFile &library, const char *path)
 // read, write or close fails, the library then left as far as written.
 static bool copy_in_place(LibraryFile &library)
 {
-    ExistingFile existing;
-    if (!open_existing(library.target.c_str(), existing))
+    std::FILE *from = std::fopen(library.temporary.c_str(), "rb");
+    if (from == nullptr)                        // before anything of the library is touched
         return false;
+    ExistingFile existing;
+    if (!open_existing(library.target.c_str(), existing)) {
+        std::fclose(from);
+        return false;
+    }
     if (existing.descriptor < 0) {
         existing.descriptor = create_new_file(library.target.c_str());
         existing.regular = true;
-        if (existing.descriptor < 0)
+        if (existing.descriptor < 0) {
+            std::fclose(from);
             return false;
+        }
     }
-    std::FILE *from = std::fopen(library.temporary.c_str(), "rb");
     LibraryFile place;
     place.buffer.swap(library.buffer);
-    if (from == nullptr || !write_in_place(place, existing)) {
-        if (from != nullptr)
-            std::fclose(from);
-        else
-            close_descriptor(existing.descriptor);
+    if (!write_in_place(place, existing)) {
+        std::fclose(from);
         return false;
     }
     char piece[1 << 12];
