@@ -235,17 +235,19 @@ static int choose_and_parse(LibrarySource *source, const char *library_name, Ver
     return code;
 }
 
-/* The whole choice and parse over source, its name library_name: the
- * command line's response files expanded first, then the library read. */
-static int parse_verb(LibrarySource *source, const char *library_name, CommandDef *command,
-                      char *verb, int argc, char *const *argv, const Options *options,
-                      VskError *error)
+/* The whole choice and parse over the library file library_name (from_file)
+ * or the bytes: the command line's response files expanded first, then the
+ * library opened and read. */
+static int parse_verb(int from_file, const void *bytes, size_t size, const char *library_name,
+                      CommandDef *command, char *verb, int argc, char *const *argv,
+                      const Options *options, VskError *error)
 {
+    LibrarySource place, *source = &place;
     VerbList list;
     Expansion line;
     const char *first = NULL;
     size_t length = 0;
-    int code = 0, i;
+    int code = 0, opened = 0, i;
     vski_expansion_start(&line, options->response_files, error);
     for (i = 1; i < argc && code == 0; ++i)
         code = options->expand != NULL ? options->expand(&line, argv[i])
@@ -257,6 +259,12 @@ static int parse_verb(LibrarySource *source, const char *library_name, CommandDe
             first = NULL;
     }
     vski_verb_list_start(&list, 0, first, length);
+    if (code == 0 && from_file) {
+        code = vski_open_window(library_name, source, error);
+        opened = code == 0;
+    } else if (code == 0) {
+        vski_memory_source(source, bytes, size);
+    }
     if (code == 0)
         code = vski_read_verbs(source, library_name, &list, error);
     if (code == 0 && !(first == NULL && options->prompter != NULL &&
@@ -265,6 +273,8 @@ static int parse_verb(LibrarySource *source, const char *library_name, CommandDe
                                 options, error);
     vski_free_verbs(&list);
     vski_expansion_free(&line);
+    if (opened)
+        vski_close_window(source);
     return code;
 }
 
@@ -272,23 +282,12 @@ int vski_parse_verb_over(int from_file, const void *bytes, size_t size,
                          const char *library_name, CommandDef *command, char *verb, int argc,
                          char *const *argv, const Options *options, VskError *error)
 {
-    LibrarySource source;
-    int code;
     vsk_error_free(error);
     if (command == NULL || verb == NULL)
         return vski_fail(error, VSK_NO_DEFINITION, NULL, 0);
     verb[0] = '\0';
-    if (from_file) {
-        code = vski_open_window(library_name, &source, error);
-        if (code != 0)
-            return code;
-    } else {
-        vski_memory_source(&source, bytes, size);
-    }
-    code = parse_verb(&source, library_name, command, verb, argc, argv, options, error);
-    if (from_file)
-        vski_close_window(&source);
-    return code;
+    return parse_verb(from_file, bytes, size, library_name, command, verb, argc, argv, options,
+                      error);
 }
 
 int vsk_parse_verb(const char *library_name, CommandDef *command, char *verb, int argc,

@@ -178,6 +178,27 @@ TEST(ParseVerbWith, VariableNamedAfterTheChosenFunction)
     vsk_release(&command);
 }
 
+// Everything is read before anything is parsed: the command line's files
+// first, then the library, so a missing file is reported before a missing
+// library.
+TEST(ParseVerbWith, FilesReadBeforeTheLibrary)
+{
+    ResponseDir dir;
+    CommandDef command = {0, nullptr};
+    char verb[VSK_VERB_SIZE];
+    VskError e = {0, nullptr};
+    VskParseOptions o = options_of(sizeof o, nullptr, 1);
+    Arguments missing({"@MISSING"}), plain({"x"});
+    EXPECT_EQ(vsk_parse_verb_with(nullptr, 0, "NONE.VSL", &command, verb, missing.argc(),
+                                  missing.argv.data(), &o, &e),
+              VSK_RESPONSE_UNREADABLE);
+    EXPECT_EQ(vsk_parse_verb_with(nullptr, 0, "NONE.VSL", &command, verb, plain.argc(),
+                                  plain.argv.data(), &o, &e),
+              VSK_LIBRARY_NOT_FOUND);
+    EXPECT_EQ(command.first, nullptr);
+    vsk_error_free(&e);
+}
+
 // A deferring prompter with no word: nothing read beyond the library.
 TEST(ParseVerbWith, DeferredWithoutWordParsesNothing)
 {
